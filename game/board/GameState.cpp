@@ -1,0 +1,182 @@
+#include "board/GameState.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "play/Mechanisms.h"
+
+GameState* Game = nullptr;
+LevelCountersRecord LevelCounters = {};
+uint32_t RandomState = 0;
+
+namespace {
+
+void* DefaultResize(void* block, size_t bytes) { return std::realloc(block, bytes); }
+
+ListResizeFn ListResize = DefaultResize;
+
+// Removes record index of list, moving the later records one place towards the front.
+void RemoveRecord(ObjectList* list, int16_t index, size_t recordSize) {
+    char* base = static_cast<char*>(list->block);
+    int16_t later = int16_t(list->count - index - 1);
+    if (later > 0) std::memmove(base + index * recordSize, base + (index + 1) * recordSize, later * recordSize);
+    list->count--;
+}
+
+int16_t FindMover(const RecordList<MoverRecord>& list, int16_t x, int16_t y) {
+    for (int16_t i = 0; i < list.count; ++i)
+        if (list[i].x == x && list[i].y == y) return i;
+    return -1;
+}
+
+}  // namespace
+
+int16_t AllocGameState() {
+    if (Game) return 1;
+    Game = static_cast<GameState*>(std::calloc(1, sizeof(GameState)));
+    return Game ? 1 : 0;
+}
+
+void FreeGameState() {
+    if (!Game) return;
+    FreeListBlock(&Game->SliderList);
+    FreeListBlock(&Game->CreatureList);
+    FreeListBlock(&Game->ToggleWallList);
+    FreeListBlock(&Game->TrapLinkList);
+    FreeListBlock(&Game->ClonerLinkList);
+    FreeListBlock(&Game->TeleportList);
+    std::free(Game);
+    Game = nullptr;
+}
+
+void SetListResize(ListResizeFn fn) { ListResize = fn ? fn : DefaultResize; }
+
+int16_t GrowList(ObjectList* list, int16_t step, uint16_t recordSize) {
+    if (step <= 0 || recordSize == 0) return 0;
+    // A capacity past the 16-bit count would wrap; treat it as memory running out.
+    if (int32_t(list->capacity) + step > INT16_MAX) return 0;
+    if (!list->block) {
+        size_t bytes = size_t(step) * recordSize;
+        void* block = ListResize(nullptr, bytes);
+        if (!block) return 0;
+        std::memset(block, 0, bytes);
+        list->block = block;
+    } else {
+        void* block = ListResize(list->block, (size_t(list->capacity) + step) * recordSize);
+        if (!block) return 0;
+        list->block = block;
+    }
+    list->capacity = int16_t(list->capacity + step);
+    return 1;
+}
+
+void FreeListBlock(ObjectList* list) {
+    if (!list->block) return;
+    std::free(list->block);
+    list->block = nullptr;
+}
+
+int16_t FindCreature(int16_t x, int16_t y) { return FindMover(Game->CreatureList, x, y); }
+
+int16_t FindSlider(int16_t x, int16_t y) { return FindMover(Game->SliderList, x, y); }
+
+MoverRecord* FindSliderRecord(TileCode code, int16_t x, int16_t y) {
+    int16_t i = FindSlider(x, y);
+    return i < 0 ? nullptr : &Game->SliderList[i];
+}
+
+int16_t AddCreature(TileCode code, int16_t x, int16_t y, int16_t dx, int16_t dy, int16_t force) {
+    if (!IsOnBoard(x, y)) return 0;
+    auto& list = Game->CreatureList;
+    if (list.count >= list.capacity && !GrowList(&list, CreatureListStep, sizeof(MoverRecord))) return 0;
+    if (!force && Bottom(x, y) == Cloner) return 0;
+    list[list.count] = MoverRecord{code, x, y, dx, dy, 0};
+    if (Top(x, y) != code) Bottom(x, y) = Top(x, y);
+    Top(x, y) = code;
+    list.count++;
+    TileCode beneath = Bottom(x, y);
+    if (beneath == Trap)
+        EnterTrap(x, y, -1, -1);
+    else if (IsAnyHeroCode(beneath))
+        Game->DeathReason = DeathByCreature;
+    return 1;
+}
+
+void RemoveCreature(int16_t index) {
+    auto& list = Game->CreatureList;
+    if (index < 0 || index >= list.count) return;
+    if (list[index].flag == 1) RemoveSlider(list[index].code, list[index].x, list[index].y, 2);
+    RemoveRecord(&list, index, sizeof(MoverRecord));
+}
+
+void RemoveCreatureAt(int16_t x, int16_t y) {
+    int16_t i = FindCreature(x, y);
+    if (i >= 0) RemoveCreature(i);
+}
+
+MoverRecord* AddSlider() {
+    auto& list = Game->SliderList;
+    if (list.count >= list.capacity && !GrowList(&list, SliderListStep, sizeof(MoverRecord))) return nullptr;
+    return &list[list.count++];
+}
+
+int16_t RemoveSlider(TileCode code, int16_t x, int16_t y, int16_t mode) {
+    auto& list = Game->SliderList;
+    int16_t i = FindSlider(x, y);
+    if (i < 0) return 0;
+    if (list[i].flag == 1) {
+        int16_t c = FindCreature(x, y);
+        if (c >= 0) Game->CreatureList[c].flag = 0;
+    }
+    RemoveRecord(&list, i, sizeof(MoverRecord));
+    return 1;
+}
+
+void TurnLeft(int16_t dx, int16_t dy, int16_t* ndx, int16_t* ndy) {
+    switch (FacingOfStep(dx, dy)) {
+        case FacingNorth: *ndx = -1, *ndy = 0; break;
+        case FacingWest: *ndx = 0, *ndy = 1; break;
+        case FacingSouth: *ndx = 1, *ndy = 0; break;
+        case FacingEast: *ndx = 0, *ndy = -1; break;
+        default: break;
+    }
+}
+
+void TurnRight(int16_t dx, int16_t dy, int16_t* ndx, int16_t* ndy) {
+    switch (FacingOfStep(dx, dy)) {
+        case FacingNorth: *ndx = 1, *ndy = 0; break;
+        case FacingEast: *ndx = 0, *ndy = 1; break;
+        case FacingSouth: *ndx = -1, *ndy = 0; break;
+        case FacingWest: *ndx = 0, *ndy = -1; break;
+        default: break;
+    }
+}
+
+void TurnBack(int16_t dx, int16_t dy, int16_t* ndx, int16_t* ndy) {
+    *ndx = int16_t(-dx);
+    *ndy = int16_t(-dy);
+}
+
+TileCode SetDirection(TileCode code, int16_t dx, int16_t dy) {
+    int16_t f = FacingOfStep(dx, dy);
+    return f < 0 ? code : WithFacing(code, Facing(f));
+}
+
+int16_t DirectionOf(TileCode code, int16_t* dx, int16_t* dy) {
+    if (!IsCreatureCode(code)) return 0;
+    *dx = FacingDx(FacingOf(code));
+    *dy = FacingDy(FacingOf(code));
+    return 1;
+}
+
+void SeedRandom(uint32_t milliseconds) { RandomState = milliseconds & 0xFFFF; }
+
+int16_t RandomDraw() {
+    RandomState = RandomState * 214013u + 2531011u;
+    return int16_t((RandomState >> 16) & 0x7FFF);
+}
+
+uint16_t RandomBelow(uint16_t n) {
+    uint16_t draw = uint16_t(RandomDraw());
+    return n == 0 ? 0 : uint16_t(draw % n);
+}

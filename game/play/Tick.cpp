@@ -1,0 +1,230 @@
+#include "play/Tick.h"
+
+#include "board/GameState.h"
+#include "board/TileCode.h"
+#include "flow/Flow.h"
+#include "play/Creatures.h"
+#include "play/HeroMoves.h"
+#include "play/LevelStart.h"
+#include "play/ObjectMoves.h"
+#include "sound/Sound.h"
+#include "windows/InfoPanel.h"
+#include "windows/Shell.h"
+#include "windows/View.h"
+
+uint16_t TickCounter = 0;
+int16_t BusyCount = 0;
+int16_t PauseCount = 0;
+
+namespace {
+
+constexpr UINT CmdPause = 116;
+
+bool DeathPending() { return Game->DeathReason != 0; }
+// Once the ending has started, the rest of the tick is skipped: nothing may move under it.
+bool EndingStarted() { return Game->EndingCounter != 0; }
+
+int16_t Sign(int16_t v) { return v > 0 ? 1 : -1; }
+int16_t Abs(int16_t v) { return v < 0 ? int16_t(-v) : v; }
+
+// One step of the walk towards the clicked cell. The sliding form runs after the slide step and
+// never steers along the slide.
+void MouseStep(HDC dc, bool slidingForm)
+{
+    GameState& g = *Game;
+    const int16_t ddx = int16_t(g.MouseTargetX - g.HeroX), ddy = int16_t(g.MouseTargetY - g.HeroY);
+    if (ddx == 0 && ddy == 0) {
+        g.MouseTargetOn = 0;
+        return;
+    }
+    const bool vertical = Abs(ddy) >= Abs(ddx);
+    const int16_t fdx = vertical ? 0 : Sign(ddx), fdy = vertical ? Sign(ddy) : 0;
+    auto alongSlide = [&](int16_t sx, int16_t sy) {
+        return slidingForm && g.HeroSliding && sx == g.HeroSlideDx && sy == g.HeroSlideDy;
+    };
+
+    if (!alongSlide(fdx, fdy) && !DeathPending()) {
+        int16_t moved = MoveHero(dc, fdx, fdy, 1, (ddx == 0 || ddy == 0) ? 1 : 0);
+        if (!moved && g.MouseTargetOn && !DeathPending()) {
+            const bool hasSecond = vertical ? ddx != 0 : ddy != 0;
+            const int16_t sdx = vertical ? Sign(ddx) : 0, sdy = vertical ? 0 : Sign(ddy);
+            if (!slidingForm)
+                g.KeyedMoveMark = 0;  // the first try set it
+            if (!hasSecond) {
+                g.MouseTargetOn = 0;
+            } else if (!alongSlide(sdx, sdy)) {
+                if (!MoveHero(dc, sdx, sdy, 1, 1))
+                    g.MouseTargetOn = 0;
+            }
+        }
+    }
+    if (DeathPending() || (g.HeroX == g.MouseTargetX && g.HeroY == g.MouseTargetY))
+        g.MouseTargetOn = 0;
+}
+
+void QueuedHeroMove(HDC dc)
+{
+    GameState& g = *Game;
+    if (!DeathPending())
+        MoveHero(dc, g.QueuedDx, g.QueuedDy, 1, 1);
+    g.QueuedMove = 0;
+    g.MouseTargetOn = 0;
+}
+
+// The slide vector recomputed from the tile under the hero after a blocked slide step.
+void ReverseHeroSlide()
+{
+    GameState& g = *Game;
+    int16_t dx = int16_t(-g.HeroSlideDx), dy = int16_t(-g.HeroSlideDy);
+    uint8_t none = NoTile;
+    g.HeroSlideDx = dx;
+    g.HeroSlideDy = dy;
+    GetSlideDirection(g.HeroX, g.HeroY, g.HeroX, g.HeroY, dx, dy, MoverHero, none);
+}
+
+}  // namespace
+
+void EnterBusy() { BusyCount = int16_t(BusyCount + 1); }
+
+void LeaveBusy()
+{
+    if (BusyCount > 0)
+        BusyCount = int16_t(BusyCount - 1);
+}
+
+int16_t StartGameTimer(int16_t id)
+{
+    UINT period = id == GameTimer ? GameTimerPeriod : id == SlowGameTimer ? SlowGameTimerPeriod : 0;
+    if (period == 0)
+        return 0;
+    if (SetTimer(BoardWindow, UINT(id), period, nullptr) != 0)
+        return 1;
+    ShowGameMessage(MainWindow, "Not enough system timers are available.", MB_ICONEXCLAMATION | MB_OK);
+    PostMessage(MainWindow, WM_COMMAND, CmdExit, 0);
+    return 0;
+}
+
+void StopGameTimer(int16_t id) { KillTimer(BoardWindow, UINT(id)); }
+
+void PauseGame()
+{
+    EnterBusy();
+    PauseCount = int16_t(PauseCount + 1);
+    CheckMenuItem(MainMenu, CmdPause, MF_BYCOMMAND | (PauseCount > 0 ? MF_CHECKED : MF_UNCHECKED));
+    SetGameTitle(MainWindow, Game ? Game->Level : 0);
+    InvalidateRect(BoardWindow, nullptr, FALSE);
+}
+
+void ResumeGame()
+{
+    // Only a pause that was in force holds a unit of BusyCount to give back.
+    const bool removed = PauseCount > 0;
+    if (removed)
+        PauseCount = int16_t(PauseCount - 1);
+    CheckMenuItem(MainMenu, CmdPause, MF_BYCOMMAND | (PauseCount > 0 ? MF_CHECKED : MF_UNCHECKED));
+    DrawMenuBar(MainWindow);
+    SetGameTitle(MainWindow, Game ? Game->Level : 0);
+    InvalidateRect(BoardWindow, nullptr, FALSE);
+    if (removed)
+        LeaveBusy();
+}
+
+LRESULT OnGameTimer(WPARAM id)
+{
+    if (BusyCount > 0 || id != WPARAM(GameTimer) || !Game)
+        return 0;
+    if (Game->EndingCounter != 0) {
+        PlayEnding(0);
+        return 0;
+    }
+    TickCounter = uint16_t(TickCounter + 1);
+    GameTick(TickCounter);
+    return 0;
+}
+
+void GameTick(uint16_t tick)
+{
+    GameState& g = *Game;
+    HDC dc = GetDC(BoardWindow);
+
+    if ((tick & 1) == 0) {
+        if (g.HeroSliding) {
+            // input comes after the slide step
+        } else if (g.KeyedMoveMark) {
+            g.KeyedMoveMark = 0;
+        } else if (g.QueuedMove) {
+            QueuedHeroMove(dc);
+        } else if (g.MouseTargetOn) {
+            MouseStep(dc, false);
+            g.KeyedMoveMark = 0;
+        } else {
+            const int16_t idle = g.IdleTicks;
+            g.IdleTicks = int16_t(g.IdleTicks + 1);
+            if (idle >= 2 && IsOnBoard(g.HeroX, g.HeroY)) {
+                TileCode& hero = Top(g.HeroX, g.HeroY);
+                if (hero != HeroSouth && hero != HeroSwimmingSouth) {
+                    hero = Bottom(g.HeroX, g.HeroY) == Water ? HeroSwimmingSouth : HeroSouth;
+                    DrawCell(dc, g.HeroX, g.HeroY);
+                }
+            }
+        }
+        if (EndingStarted())
+            goto done;
+        if (g.CreatureList.count != 0)
+            MoveCreatures(dc, (tick % 4) == 0 ? 1 : 0);
+    } else if (g.QueuedMove && !g.HeroSliding && !g.KeyedMoveMark) {
+        QueuedHeroMove(dc);
+    }
+    if (EndingStarted())
+        goto done;
+
+    if (g.HeroSliding) {
+        g.IdleTicks = 0;
+        if (!MoveHero(dc, g.HeroSlideDx, g.HeroSlideDy, 0, 1) && g.HeroSliding) {
+            // Blocked: bounce back the way he came (an ice corner turns it, a force floor sets it).
+            ReverseHeroSlide();
+            // A second failure reverses once more, unless the move ended the attempt.
+            if (!MoveHero(dc, g.HeroSlideDx, g.HeroSlideDy, 0, 1) && g.HeroSliding)
+                ReverseHeroSlide();
+        }
+        if (EndingStarted())
+            goto done;
+
+        if (g.KeyedMoveMark) {
+            g.KeyedMoveMark = 0;
+        } else if (g.QueuedMove) {
+            if (!DeathPending() && !(g.HeroSliding && g.HeroSlideDx == g.QueuedDx && g.HeroSlideDy == g.QueuedDy))
+                MoveHero(dc, g.QueuedDx, g.QueuedDy, 1, 1);
+            g.QueuedMove = 0;
+            g.MouseTargetOn = 0;
+        } else if (g.MouseTargetOn) {
+            MouseStep(dc, true);
+        }
+        if (EndingStarted())
+            goto done;
+    }
+
+    MoveSliders(dc);
+    if (EndingStarted())
+        goto done;
+    ReleaseDC(BoardWindow, dc);
+    dc = 0;
+
+    if (LevelCounters.SecondsLeft > 0 && tick != 0 && tick % 10 == 0) {
+        LevelCounters.SecondsLeft = int16_t(LevelCounters.SecondsLeft - 1);
+        if (LevelCounters.SecondsLeft <= 15)
+            PlaySoundEffect(TickSound, 1);
+        UpdateInfoPanel(InfoTime);
+        if (LevelCounters.SecondsLeft == 0) {
+            PlaySoundEffect(QuibDeathByTimeSound, 1);
+            g.DeathReason = DeathByTimeOut;
+            ShowDeathMessage();
+            StartLevel(g.Level, 1);
+        }
+    }
+    return;
+
+done:
+    if (dc)
+        ReleaseDC(BoardWindow, dc);
+}

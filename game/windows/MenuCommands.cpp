@@ -1,0 +1,147 @@
+#include "windows/MenuCommands.h"
+
+#include "board/GameState.h"
+#include "flow/Flow.h"
+#include "play/LevelStart.h"
+#include "play/Tick.h"
+#include "plxaux.h"
+#include "settings/Settings.h"
+#include "sound/Sound.h"
+#include "windows/InfoPanel.h"
+#include "windows/Pending.h"
+#include "windows/Shell.h"
+#include "windows/View.h"
+
+int16_t IgnorePasswords = 0;
+
+namespace {
+
+int16_t CurrentLevel() { return Game ? Game->Level : 1; }
+
+void CheckItem(HWND window, UINT id, bool on) {
+    CheckMenuItem(MainMenu, id, on ? MF_CHECKED : MF_UNCHECKED);
+    DrawMenuBar(window);
+}
+
+void Help(HWND window, WORD command, const char* keyword) {
+    HelpUsed = 1;
+    PlxHelp(ProgramInstance, window, command, keyword ? DWORD(PtrParam(keyword)) : 0);
+}
+
+bool MayEnter(HWND window, int16_t level) { return !AskLevelPassword || AskLevelPassword(window, level) != 0; }
+
+void SwitchColor(HWND window) {
+    int16_t remembered = ColorMode;
+    HCURSOR wait = LoadCursor(0, IDC_WAIT);
+    SetCapture(window);
+    HCURSOR previous = SetCursor(wait);
+    if (ColorMode == MonochromeMode) DetectDisplay(0);
+    else ColorMode = MonochromeMode;
+    HBITMAP sheet = 0;
+    if (LoadTileSheet(ProgramInstance, &sheet, 1) && sheet) {
+        HGDIOBJ old = SelectObject(MemoryDC, sheet);
+        if (old) DeleteObject(old);
+        TileSheet = sheet;
+        InvalidateRect(BoardWindow, nullptr, FALSE);
+        InvalidateRect(InventoryWindow, nullptr, FALSE);
+        if (HintWindow) InvalidateRect(HintWindow, nullptr, FALSE);
+    } else {
+        ColorMode = remembered;
+    }
+    WriteSetting(SettingColor, ColorMode != MonochromeMode ? 1 : 0);
+    CheckItem(window, 122, ColorMode != MonochromeMode);
+    SetCursor(previous);
+    ReleaseCapture();
+}
+
+}  // namespace
+
+LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam) {
+    int16_t level = CurrentLevel();
+    switch (command) {
+    case 100:
+        PauseGame();
+        PlxShowAbout(ProgramInstance, window);
+        ResumeGame();
+        return 0;
+    case CmdExit:
+        ShowWindow(window, SW_HIDE);
+        DestroyWindow(window);
+        return 0;
+    case 107:
+        Help(window, PlxHelpKey, "Contents");
+        return 0;
+    case CmdIgnorePasswords:
+        IgnorePasswords = IgnorePasswords ? 0 : 1;
+        CheckItem(window, CmdIgnorePasswords, IgnorePasswords != 0);
+        return 0;
+    case 109:
+        Help(window, PlxHelpHelpOnHelp, nullptr);
+        return 0;
+    case 110:
+        if (MayEnter(window, int16_t(level + 1))) StartLevel(int16_t(level + 1), 0);
+        return 0;
+    case 111:
+        if (level > 1 && MayEnter(window, int16_t(level - 1))) StartLevel(int16_t(level - 1), 0);
+        return 0;
+    case 113:
+        StartLevel(level, 1);
+        return 0;
+    case 114:
+        if (ReadSetting(SettingHighestLevel) != 1 &&
+            ShowGameMessage(MainWindow,
+                            "Starting a new game will begin you back at level 1, reset your score to zero, and forget "
+                            "the passwords to any levels you have visited.\nIs this what you want?",
+                            MB_ICONQUESTION | MB_YESNO) != IDYES)
+            return 0;
+        ResetProgress();
+        CurrentScore = 0;
+        StartLevel(1, 0);
+        return 0;
+    case 115:
+        PauseGame();
+        if (BESTTIMESMSGPROC) DialogBox(ProgramInstance, "DLG_BESTTIMES", MainWindow, BESTTIMESMSGPROC);
+        ResumeGame();
+        return 0;
+    case 116:
+        if (PauseCount > 0) {
+            CallIfBound(ResumeMusic);
+            ResumeGame();
+        } else {
+            CallIfBound(SuspendMusic);
+            PauseGame();
+        }
+        return 0;
+    case CmdBackgroundMusic:
+        MusicOn = MusicOn ? 0 : 1;
+        if (!MusicOn) CallIfBound(StopMusic);
+        else PlayLevelMusic(level);
+        WriteSetting(SettingMidi, MusicOn);
+        CheckItem(window, CmdBackgroundMusic, MusicOn != 0);
+        return 0;
+    case CmdSoundEffects:
+        SoundsOn = SoundsOn ? 0 : 1;
+        WriteSetting(SettingSounds, SoundsOn);
+        CheckItem(window, CmdSoundEffects, SoundsOn != 0);
+        if (SoundsOn) PlaySoundEffect(SoundOnSound, 1);
+        return 0;
+    case 119: {
+        PauseGame();
+        int result = GOTOLEVELMSGPROC ? DialogBox(ProgramInstance, "DLG_GOTO", MainWindow, GOTOLEVELMSGPROC) : 0;
+        ResumeGame();
+        if (result == 1 && &GoToChosenLevel && GoToChosenLevel != CurrentLevel()) StartLevel(GoToChosenLevel, 0);
+        return 0;
+    }
+    case 120:
+        Help(window, PlxHelpKey, "How To Play");
+        return 0;
+    case 121:
+        Help(window, PlxHelpKey, "Commands");
+        return 0;
+    case 122:
+        SwitchColor(window);
+        return 0;
+    default:
+        return DefWindowProc(window, message, command, lParam);
+    }
+}

@@ -1,0 +1,13 @@
+// The menu commands of the main window.
+#pragma once
+
+#include <cstdint>
+
+#include "win16.h"
+
+// Off at every start, never stored; switched by command 108.
+extern int16_t IgnorePasswords;
+
+// Every command message of the main window; known commands answer 0, others go to the
+// platform's default procedure.
+LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam);

@@ -1,0 +1,83 @@
+// The program shell: start-up, the main window with its board and info-panel children, the game's
+// message box, the frames and background of the main window, and the one shutdown path.
+#pragma once
+
+#include <cstdint>
+
+#include "win16.h"
+
+// Program-wide handles (16-bit).
+extern HINSTANCE ProgramInstance;
+extern HMENU MainMenu;       // menu "QuibsMenu"; 0 when it could not be loaded
+extern HACCEL Accelerators;  // accelerator table "QuibsMenu"
+extern HWND MainWindow;
+extern HWND BoardWindow;
+extern HWND InfoWindow;
+extern HWND LevelCounterWindow;
+extern HWND TimeCounterWindow;
+extern HWND QuibsCounterWindow;
+extern HWND InventoryWindow;
+
+// The bitmap that MemoryDC held before TileSheet was selected into it; put back at exit.
+extern HBITMAP PreviousMemoryBitmap;
+
+// Set by each help command, read at exit.
+extern int16_t HelpUsed;
+// 0 until the windows exist and the first level has started, then 1 for good.
+extern int16_t MessageLoopStarted;
+// One bit per key of the hidden chord (1, 2, 4); never cleared.
+extern int16_t ChordMask;
+extern int16_t IgnorePasswordsItemAdded;
+// The user's keyboard repeat delay as last read; starts as 0xFFFF.
+extern uint16_t SavedKeyboardDelay;
+
+// Window ids of the children.
+inline constexpr int BoardWindowId = 1;
+inline constexpr int LevelCounterId = 2;
+inline constexpr int TimeCounterId = 3;
+inline constexpr int QuibsCounterId = 4;
+inline constexpr int InventoryWindowId = 5;
+inline constexpr int HintWindowId = 6;
+inline constexpr int InfoWindowId = 7;
+
+// The game's caption of every message box.
+inline constexpr const char GameCaption[] = "Quibbix";
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+
+// Registers the six window classes; non-zero when all succeeded, 0 at the first failure.
+BOOL RegisterWindowClasses(HINSTANCE instance);
+
+// Start-up from keeping the instance to starting the stored level; 1 on success, 0 on failure.
+int16_t CreateGameWindows(HINSTANCE instance, int showCommand);
+
+// The message loop: runs until WM_QUIT and returns its exit code.
+int RunMessageLoop();
+
+// Releases what the shutdown path handed over for release after the message loop (GameState).
+void ReleaseAfterMessageLoop();
+
+LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT BOARDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT INFOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The message box of the game: holds play while open, beeps with the icon's sound when sound
+// effects are on. Returns the box's answer.
+int ShowGameMessage(HWND owner, LPCSTR text, UINT type);
+
+void PaintMainBackground(HWND mainWindow, const PAINTSTRUCT* ps);
+
+// Rings of one pixel around rect, lit from the top left when raised is non-zero.
+void DrawBevelFrame(HDC dc, const RECT* rect, int16_t rings, int16_t raised);
+// The same rings in one light grey.
+void DrawFlatFrame(HDC dc, const RECT* rect, int16_t rings);
+
+// The three keys of the hidden chord (with Ctrl held), each under its two key codes: the digits
+// 7, 8 and 9 of the main keyboard and of the number pad.
+inline constexpr int ChordKeys[3][2] = {{'7', VK_NUMPAD7}, {'8', VK_NUMPAD8}, {'9', VK_NUMPAD9}};
+
+// The menu commands the shell itself uses.
+inline constexpr UINT CmdExit = 106;
+inline constexpr UINT CmdIgnorePasswords = 108;
+inline constexpr UINT CmdBackgroundMusic = 117;
+inline constexpr UINT CmdSoundEffects = 118;

@@ -1,0 +1,17 @@
+// The entry point of Quibs.exe.
+#include "plxaux.h"
+#include "windows/Shell.h"
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int showCommand) {
+    if (PlxStartup(536) == 0) return 0;
+    if (!previous && !RegisterWindowClasses(instance)) return 0;
+    if (!CreateGameWindows(instance, showCommand)) return 0;
+    MessageLoopStarted = 1;
+    RunMessageLoop();
+    ReleaseAfterMessageLoop();
+    return 0;
+}
+
+#ifndef QX_NO_MAIN
+int main(int argc, char** argv) { return RunWinMain(argc, argv, WinMain); }
+#endif

@@ -1,0 +1,401 @@
+#include "Profile.h"
+
+#include "Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+struct Line {
+    enum Kind { Other, Section, Entry } kind = Other;
+    std::string text;  // the line as it stands, without its line end
+    std::string name;  // section name or key, trimmed
+    std::string value; // entry value, trimmed
+};
+
+struct Profile {
+    std::vector<Line> lines;
+    bool crlf = true; // line end to write: that of the file's first line, CR LF for a new file
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trim(const std::string& s, size_t from = 0, size_t to = std::string::npos)
+{
+    if (to > s.size())
+        to = s.size();
+    while (from < to && IsBlank(s[from]))
+        ++from;
+    while (to > from && IsBlank(s[to - 1]))
+        --to;
+    return s.substr(from, to - from);
+}
+
+bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+Line Classify(std::string text)
+{
+    Line line;
+    size_t first = 0;
+    while (first < text.size() && IsBlank(text[first]))
+        ++first;
+    if (first < text.size() && text[first] == '[') {
+        size_t close = text.find(']', first + 1);
+        line.kind = Line::Section;
+        line.name = Trim(text, first + 1, close);
+    } else if (first < text.size() && text[first] != ';') {
+        size_t eq = text.find('=', first);
+        if (eq != std::string::npos) {
+            line.kind = Line::Entry;
+            line.name = Trim(text, first, eq);
+            line.value = Trim(text, eq + 1);
+        }
+    }
+    line.text = std::move(text);
+    return line;
+}
+
+void Parse(const std::string& content, Profile& profile)
+{
+    size_t pos = 0;
+    bool first = true;
+    while (pos < content.size()) {
+        size_t end = content.find('\n', pos);
+        bool ended = end != std::string::npos;
+        if (!ended)
+            end = content.size();
+        std::string text = content.substr(pos, end - pos);
+        // NUL bytes are not text; they are neither matched nor written back. Every CR that
+        // ends the line goes with the line end, so a rewritten line reads as it did before.
+        std::erase(text, '\0');
+        bool cr = !text.empty() && text.back() == '\r';
+        while (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        if (first && ended)
+            profile.crlf = cr;
+        first = false;
+        profile.lines.push_back(Classify(std::move(text)));
+        pos = end + 1;
+    }
+}
+
+// 1: read (possibly empty), 0: no such file, -1: exists but cannot be read.
+int Load(const std::string& path, Profile& profile)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
+    std::string content;
+    char chunk[8192];
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            close(fd);
+            return -1;
+        }
+        if (n == 0)
+            break;
+        content.append(chunk, static_cast<size_t>(n));
+    }
+    close(fd);
+    Parse(content, profile);
+    return 1;
+}
+
+// Index of the first section header matching name, or -1.
+long FindSection(const Profile& profile, const char* name)
+{
+    for (size_t i = 0; i < profile.lines.size(); ++i)
+        if (profile.lines[i].kind == Line::Section && SameName(profile.lines[i].name, name))
+            return static_cast<long>(i);
+    return -1;
+}
+
+// One past the last line of the section whose header is at index header.
+size_t SectionEnd(const Profile& profile, size_t header)
+{
+    size_t i = header + 1;
+    while (i < profile.lines.size() && profile.lines[i].kind != Line::Section)
+        ++i;
+    return i;
+}
+
+long FindEntry(const Profile& profile, long header, const char* key)
+{
+    if (header < 0)
+        return -1;
+    size_t end = SectionEnd(profile, static_cast<size_t>(header));
+    for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
+        if (profile.lines[i].kind == Line::Entry && SameName(profile.lines[i].name, key))
+            return static_cast<long>(i);
+    return -1;
+}
+
+uint32_t CopyOut(const std::string& text, char* buffer, uint32_t size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<uint32_t>(n);
+}
+
+// Names one after another, each with its zero byte, and one more zero byte at the end; names
+// that do not fit whole are left out.
+uint32_t CopyList(const std::vector<std::string>& names, char* buffer, uint32_t size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    if (size == 1) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    uint32_t used = 0;
+    for (const std::string& name : names) {
+        if (used + name.size() + 2 > size)
+            break;
+        memcpy(buffer + used, name.data(), name.size());
+        used += static_cast<uint32_t>(name.size());
+        buffer[used++] = '\0';
+    }
+    buffer[used] = '\0';
+    if (used == 0)
+        buffer[1] = '\0';
+    return used;
+}
+
+// Names are matched as the file's own names are: without their surrounding blanks.
+std::string Name(const char* name) { return Trim(name ? name : ""); }
+
+bool LookUp(const char* section, const char* key, const char* fileName, std::string& value)
+{
+    Profile profile;
+    if (Load(ProfilePath(fileName), profile) != 1)
+        return false;
+    long entry = FindEntry(profile, FindSection(profile, Name(section).c_str()), Name(key).c_str());
+    if (entry < 0)
+        return false;
+    value = profile.lines[static_cast<size_t>(entry)].value;
+    return true;
+}
+
+bool MakeFolders(const std::string& folder)
+{
+    if (folder.empty())
+        return true;
+    struct stat st;
+    if (stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    size_t slash = folder.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
+        return false;
+    return mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool Save(std::string path, const Profile& profile)
+{
+    // Replace what a link points at, not the link itself.
+    char real[PATH_MAX];
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), real))
+        path = real;
+
+    std::string content;
+    const char* eol = profile.crlf ? "\r\n" : "\n";
+    for (const Line& line : profile.lines) {
+        content += line.text;
+        content += eol;
+    }
+
+    std::string temp = path + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < content.size()) {
+        ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<size_t>(n);
+    }
+    mode_t mode;
+    if (stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok)
+        ok = rename(name.data(), path.c_str()) == 0;
+    if (!ok)
+        unlink(name.data());
+    return ok;
+}
+
+bool ValidSection(const std::string& s)
+{
+    return !s.empty() && s.find_first_of("]\r\n") == std::string::npos;
+}
+
+bool ValidKey(const std::string& k)
+{
+    return !k.empty() && k.find_first_of("=\r\n") == std::string::npos && k[0] != '[' && k[0] != ';';
+}
+
+} // namespace
+
+std::string ProfilePath(const char* fileName)
+{
+    std::string name = fileName ? fileName : "";
+    if (name.find_first_of("/\\") != std::string::npos)
+        return ResolvePath(name.c_str());
+    char folder[PATH_MAX];
+    GetWindowsDirectory(folder, sizeof folder);
+    std::string path = folder;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return ResolvePath((path + name).c_str());
+}
+
+uint32_t GetWindowsDirectory(char* buffer, uint32_t size)
+{
+    std::string folder;
+    if (const char* windir = getenv("WINDIR"); windir && *windir) {
+        folder = windir;
+    } else if (const char* data = getenv("XDG_DATA_HOME"); data && *data == '/') {
+        folder = std::string(data) + "/quibbix/windows";
+    } else {
+        const char* home = getenv("HOME");
+        folder = std::string(home && *home ? home : ".") + "/.local/share/quibbix/windows";
+    }
+    for (char& c : folder)
+        if (c == '\\')
+            c = '/';
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    CopyOut(folder, buffer, size);
+    return static_cast<uint32_t>(folder.size());
+}
+
+uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                                 char* buffer, uint32_t size, const char* fileName)
+{
+    if (!section || !key) {
+        Profile profile;
+        std::vector<std::string> names;
+        if (Load(ProfilePath(fileName), profile) == 1) {
+            if (!section) {
+                for (const Line& line : profile.lines)
+                    if (line.kind == Line::Section)
+                        names.push_back(line.name);
+            } else if (long header = FindSection(profile, Name(section).c_str()); header >= 0) {
+                size_t end = SectionEnd(profile, static_cast<size_t>(header));
+                for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
+                    if (profile.lines[i].kind == Line::Entry)
+                        names.push_back(profile.lines[i].name);
+            }
+        }
+        return CopyList(names, buffer, size);
+    }
+    std::string value;
+    if (!LookUp(section, key, fileName, value))
+        value = defaultValue ? defaultValue : "";
+    return CopyOut(value, buffer, size);
+}
+
+uint32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defaultValue,
+                              const char* fileName)
+{
+    std::string value;
+    if (!section || !key || !LookUp(section, key, fileName, value))
+        return static_cast<uint32_t>(defaultValue);
+    uint32_t result = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            break;
+        result = result * 10u + static_cast<uint32_t>(c - '0');
+    }
+    return result;
+}
+
+int WritePrivateProfileString(const char* section, const char* key, const char* value,
+                              const char* fileName)
+{
+    if (!section || !fileName || !*fileName)
+        return 0;
+    std::string sectionName = Name(section), keyName = Name(key);
+    if (!ValidSection(sectionName) || (key && !ValidKey(keyName)))
+        return 0;
+    section = sectionName.c_str();
+    if (key)
+        key = keyName.c_str();
+    std::string path = ProfilePath(fileName);
+    Profile profile;
+    int loaded = Load(path, profile);
+    if (loaded < 0)
+        return 0; // never replace a file that could not be read
+
+    long header = FindSection(profile, section);
+    auto& lines = profile.lines;
+    if (!key) {
+        if (header < 0)
+            return 1;
+        size_t end = SectionEnd(profile, static_cast<size_t>(header));
+        lines.erase(lines.begin() + header, lines.begin() + static_cast<long>(end));
+    } else if (!value) {
+        long entry = FindEntry(profile, header, key);
+        if (entry < 0)
+            return 1;
+        lines.erase(lines.begin() + entry);
+    } else {
+        std::string clean = value;
+        std::erase_if(clean, [](char c) { return c == '\r' || c == '\n'; });
+        Line line = Classify(std::string(key) + "=" + clean);
+        long entry = FindEntry(profile, header, key);
+        if (entry >= 0) {
+            lines[static_cast<size_t>(entry)] = std::move(line);
+        } else if (header >= 0) {
+            // After the section's last entry, before the blank lines that part it from the next.
+            size_t at = SectionEnd(profile, static_cast<size_t>(header));
+            while (at > static_cast<size_t>(header) + 1 && Trim(lines[at - 1].text).empty())
+                --at;
+            lines.insert(lines.begin() + static_cast<long>(at), std::move(line));
+        } else {
+            if (!lines.empty() && !Trim(lines.back().text).empty())
+                lines.push_back(Classify(""));
+            lines.push_back(Classify("[" + std::string(section) + "]"));
+            lines.push_back(std::move(line));
+        }
+    }
+    if (loaded == 0 && !MakeFolders(FolderOf(path)))
+        return 0;
+    return Save(path, profile) ? 1 : 0;
+}

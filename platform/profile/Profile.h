@@ -1,0 +1,41 @@
+// Private profile (INI) files, shared by every program of the family.
+//
+// A file holds "[Section]" lines and "key=value" lines. Sections and keys match without regard to
+// case; the first matching section, and in it the first matching key, wins. Values are trimmed of
+// blanks. A key present with an empty value is not a missing key. A bare file name lives in the
+// Windows folder (GetWindowsDirectory); a name with a folder is used as given, "\" or "/" alike.
+// Reads never fail: a missing or unreadable file reads as missing keys. Writes rewrite the file as
+// a whole through a temporary file, so it is never left half-written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The value of key in section into buffer (at most size - 1 characters and a zero byte), or
+// defaultValue (null: empty) when the key is missing. The result is the length copied.
+// A null key copies the names of the section's keys, each ended by a zero byte, with a further zero
+// byte after the last; a null section copies the section names the same way.
+uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                                 char* buffer, uint32_t size, const char* fileName);
+
+// The value's leading decimal digits as a number (wrapping modulo 2^32); 0 when the value has
+// none; defaultValue when the key is missing.
+uint32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defaultValue,
+                              const char* fileName);
+
+// Sets key in section to value, creating the file and the section when needed and keeping every
+// other line. A null value deletes the key; a null key deletes the whole section. CR and LF are
+// dropped from the value. A section name holding "]", CR or LF, or a key holding "=", CR or LF
+// (or starting with "[" or ";", or empty) is refused. 1 on success, 0 when nothing was written.
+int WritePrivateProfileString(const char* section, const char* key, const char* value,
+                              const char* fileName);
+
+// The Windows folder, where profile files with bare names live: the environment variable WINDIR,
+// else $XDG_DATA_HOME/quibbix/windows, else ~/.local/share/quibbix/windows. No trailing slash
+// unless it is the root. Copies at most size - 1 characters and a zero byte; the result is the
+// full length of the path (larger than size - 1 when it did not fit).
+uint32_t GetWindowsDirectory(char* buffer, uint32_t size);
+
+// The local path of the profile file that fileName names (see above).
+std::string ProfilePath(const char* fileName);

@@ -1,0 +1,1144 @@
+// Device contexts, bitmaps, brushes, pens, fonts and text, painting, and embedded resources.
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Internal.h"
+
+using namespace w16;
+
+namespace {
+
+struct GdiObj {
+    Kind kind;
+    bool stock = false;
+    QImage image;  // bitmaps
+    int bitsPixel = 32;
+    int selectedIn = 0;
+    COLORREF color = 0;
+    bool null = false;  // null brush or pen
+    int penWidth = 1;
+    LOGFONT lf{};
+};
+
+struct DC {
+    enum Type { WindowDC, MemoryDC, ScreenDC } type = WindowDC;
+    HWND hwnd = 0;
+    HBITMAP bitmap = 0;  // memory contexts
+    HBITMAP defaultBitmap = 0;
+    HBRUSH brush = 0;
+    HPEN pen = 0;
+    HFONT font = 0;
+    COLORREF text = RGB(0, 0, 0);
+    COLORREF bk = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    QPoint pos;
+    QRegion clip;  // empty: the whole surface
+    bool clipped = false;
+};
+
+std::map<HANDLE, GdiObj>& Objs() {
+    static std::map<HANDLE, GdiObj> m;
+    return m;
+}
+std::map<HDC, DC>& DCs() {
+    static std::map<HDC, DC> m;
+    return m;
+}
+
+GdiObj* Obj(HANDLE h) {
+    auto it = Objs().find(h);
+    return it == Objs().end() ? nullptr : &it->second;
+}
+DC* Dc(HDC h) {
+    auto it = DCs().find(h);
+    return it == DCs().end() ? nullptr : &it->second;
+}
+
+HANDLE NewObj(Kind k, GdiObj o) {
+    HANDLE h = NewHandle(k);
+    if (!h) return 0;
+    o.kind = k;
+    Objs()[h] = std::move(o);
+    return h;
+}
+
+std::array<HGDIOBJ, 17>& Stock() {
+    static std::array<HGDIOBJ, 17> s{};
+    return s;
+}
+
+void MakeStock() {
+    if (Stock()[WHITE_BRUSH]) return;
+    auto brush = [](COLORREF c, bool null = false) {
+        GdiObj o;
+        o.stock = true;
+        o.color = c;
+        o.null = null;
+        return NewObj(Kind::Brush, o);
+    };
+    auto pen = [](COLORREF c, bool null = false) {
+        GdiObj o;
+        o.stock = true;
+        o.color = c;
+        o.null = null;
+        return NewObj(Kind::Pen, o);
+    };
+    auto font = [](int h, int weight, const char* face) {
+        GdiObj o;
+        o.stock = true;
+        o.lf.lfHeight = int16_t(h);
+        o.lf.lfWeight = int16_t(weight);
+        strncpy(o.lf.lfFaceName, face, LF_FACESIZE - 1);
+        return NewObj(Kind::Font, o);
+    };
+    auto& s = Stock();
+    s[WHITE_BRUSH] = brush(RGB(255, 255, 255));
+    s[LTGRAY_BRUSH] = brush(RGB(192, 192, 192));
+    s[GRAY_BRUSH] = brush(RGB(128, 128, 128));
+    s[DKGRAY_BRUSH] = brush(RGB(64, 64, 64));
+    s[BLACK_BRUSH] = brush(RGB(0, 0, 0));
+    s[NULL_BRUSH] = brush(0, true);
+    s[WHITE_PEN] = pen(RGB(255, 255, 255));
+    s[BLACK_PEN] = pen(RGB(0, 0, 0));
+    s[NULL_PEN] = pen(0, true);
+    s[OEM_FIXED_FONT] = font(12, 400, "Courier");
+    s[ANSI_FIXED_FONT] = font(13, 400, "Courier");
+    s[ANSI_VAR_FONT] = font(13, 400, "Helv");
+    s[SYSTEM_FONT] = font(16, 700, "System");
+    s[DEVICE_DEFAULT_FONT] = font(16, 700, "System");
+    s[SYSTEM_FIXED_FONT] = font(15, 400, "Courier");
+    GdiObj one;
+    one.stock = true;
+    one.image = QImage(1, 1, QImage::Format_RGB32);
+    one.image.fill(Qt::black);
+    one.bitsPixel = 1;
+    s[DEFAULT_PALETTE] = NewObj(Kind::Bitmap, one);  // the 1 x 1 bitmap of fresh memory contexts
+}
+
+QImage* Surface(DC* dc) {
+    if (!dc) return nullptr;
+    if (dc->type == DC::WindowDC) return WindowImage(Win(dc->hwnd));
+    if (dc->type == DC::MemoryDC) {
+        GdiObj* b = Obj(dc->bitmap);
+        return b ? &b->image : nullptr;
+    }
+    return nullptr;
+}
+
+QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+COLORREF FromRgb(QRgb p) { return RGB(BYTE(qRed(p)), BYTE(qGreen(p)), BYTE(qBlue(p))); }
+
+// The part of the surface a drawing operation may touch, in surface coordinates.
+QRegion Allowed(DC* dc, const QImage& img) {
+    QRegion r(0, 0, img.width(), img.height());
+    if (dc->clipped) r &= dc->clip;
+    return r;
+}
+
+void Touched(DC* dc, const QRect& r) {
+    if (dc->type == DC::WindowDC)
+        if (Window* w = Win(dc->hwnd)) MarkDirty(w, r);
+}
+
+QFont MakeFont(const LOGFONT& lf) {
+    std::string face;
+    for (const char* p = lf.lfFaceName; *p && p < lf.lfFaceName + LF_FACESIZE; ++p) face += char(tolower(*p));
+    QString family = "Liberation Sans";
+    if (face.find("courier") != std::string::npos || (lf.lfPitchAndFamily & 3) == FIXED_PITCH ||
+        (face.empty() && (lf.lfPitchAndFamily & 0xF0) == FF_MODERN))
+        family = "Liberation Mono";
+    else if (face.find("times") != std::string::npos || face.find("tms") != std::string::npos ||
+             (face.empty() && (lf.lfPitchAndFamily & 0xF0) == FF_ROMAN))
+        family = "Liberation Serif";
+    QFont f(family);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+    f.setHintingPreference(QFont::PreferFullHinting);
+    int h = lf.lfHeight;
+    if (h == 0) h = -13;
+    if (h < 0) {
+        f.setPixelSize(std::max(1, -h));
+    } else {
+        // A positive height is the cell height: ascent plus descent.
+        f.setPixelSize(100);
+        QFontMetrics fm(f);
+        int px = int(std::lround(double(h) * 100.0 / std::max(1, fm.ascent() + fm.descent())));
+        f.setPixelSize(std::max(1, px));
+    }
+    f.setWeight(lf.lfWeight <= 0 ? QFont::Normal : QFont::Weight(std::clamp<int>(lf.lfWeight, 100, 900)));
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    return f;
+}
+
+void ReleaseSelected(DC& dc) {
+    if (GdiObj* b = Obj(dc.bitmap)) b->selectedIn--;
+}
+
+}  // namespace
+
+namespace w16 {
+
+QImage* WindowImage(Window* w) { return w ? &w->image : nullptr; }
+
+QFont FontFor(HFONT f) {
+    MakeStock();
+    GdiObj* o = Obj(f);
+    if (!o || o->kind != Kind::Font) o = Obj(Stock()[SYSTEM_FONT]);
+    return MakeFont(o->lf);
+}
+
+void DestroyDCsOf(HWND h) {
+    for (auto it = DCs().begin(); it != DCs().end();) {
+        if (it->second.type == DC::WindowDC && it->second.hwnd == h) {
+            FreeHandle(it->first);
+            it = DCs().erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace w16
+
+// ---------------------------------------------------------------------------------------------
+// Contexts.
+HDC GetDC(HWND hwnd) {
+    MakeStock();
+    if (hwnd && !Win(hwnd)) return 0;
+    HDC h = NewHandle(Kind::DC);
+    if (!h) return 0;
+    DC dc;
+    dc.type = hwnd ? DC::WindowDC : DC::ScreenDC;
+    dc.hwnd = hwnd;
+    dc.brush = Stock()[WHITE_BRUSH];
+    dc.pen = Stock()[BLACK_PEN];
+    dc.font = Stock()[SYSTEM_FONT];
+    DCs()[h] = dc;
+    return h;
+}
+
+int ReleaseDC(HWND, HDC hdc) {
+    auto it = DCs().find(hdc);
+    if (it == DCs().end() || it->second.type == DC::MemoryDC) return 0;
+    DCs().erase(it);
+    FreeHandle(hdc);
+    return 1;
+}
+
+HDC CreateCompatibleDC(HDC) {
+    MakeStock();
+    HDC h = NewHandle(Kind::DC);
+    if (!h) return 0;
+    DC dc;
+    dc.type = DC::MemoryDC;
+    dc.bitmap = dc.defaultBitmap = Stock()[DEFAULT_PALETTE];
+    dc.brush = Stock()[WHITE_BRUSH];
+    dc.pen = Stock()[BLACK_PEN];
+    dc.font = Stock()[SYSTEM_FONT];
+    DCs()[h] = dc;
+    return h;
+}
+
+BOOL DeleteDC(HDC hdc) {
+    auto it = DCs().find(hdc);
+    if (it == DCs().end()) return FALSE;
+    ReleaseSelected(it->second);
+    DCs().erase(it);
+    FreeHandle(hdc);
+    return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
+    DC* dc = Dc(hdc);
+    GdiObj* o = Obj(object);
+    if (!dc || !o) return 0;
+    HGDIOBJ old = 0;
+    switch (o->kind) {
+    case Kind::Bitmap:
+        if (dc->type != DC::MemoryDC) return 0;
+        if (o->selectedIn > 0 && dc->bitmap != object) return 0;  // one context at a time
+        old = dc->bitmap;
+        ReleaseSelected(*dc);
+        dc->bitmap = object;
+        o->selectedIn++;
+        break;
+    case Kind::Brush:
+        old = dc->brush;
+        dc->brush = object;
+        break;
+    case Kind::Pen:
+        old = dc->pen;
+        dc->pen = object;
+        break;
+    case Kind::Font:
+        old = dc->font;
+        dc->font = object;
+        break;
+    default:
+        return 0;
+    }
+    return old;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    GdiObj* o = Obj(object);
+    if (!o || o->stock || o->selectedIn > 0) return FALSE;
+    for (auto& [h, dc] : DCs()) {
+        if (dc.brush == object) dc.brush = Stock()[WHITE_BRUSH];
+        if (dc.pen == object) dc.pen = Stock()[BLACK_PEN];
+        if (dc.font == object) dc.font = Stock()[SYSTEM_FONT];
+    }
+    Objs().erase(object);
+    FreeHandle(object);
+    return TRUE;
+}
+
+HGDIOBJ GetStockObject(int index) {
+    MakeStock();
+    return index >= 0 && index < int(Stock().size()) ? Stock()[size_t(index)] : 0;
+}
+
+int GetObject(HGDIOBJ object, int size, void* buffer) {
+    GdiObj* o = Obj(object);
+    if (!o || !buffer) return 0;
+    if (o->kind == Kind::Bitmap && size >= int(sizeof(BITMAP))) {
+        BITMAP bm{};
+        bm.bmWidth = int16_t(o->image.width());
+        bm.bmHeight = int16_t(o->image.height());
+        bm.bmPlanes = 1;
+        bm.bmBitsPixel = BYTE(o->bitsPixel);
+        bm.bmWidthBytes = int16_t(((o->image.width() * o->bitsPixel + 15) / 16) * 2);
+        memcpy(buffer, &bm, sizeof bm);
+        return sizeof bm;
+    }
+    if (o->kind == Kind::Font && size >= int(sizeof(LOGFONT))) {
+        memcpy(buffer, &o->lf, sizeof o->lf);
+        return sizeof o->lf;
+    }
+    return 0;
+}
+
+int GetDeviceCaps(HDC hdc, int index) {
+    DC* dc = Dc(hdc);
+    const auto& d = S().display;
+    bool screen = !dc || dc->type != DC::MemoryDC;
+    int colors = d.colors;
+    if (!screen)
+        if (GdiObj* b = Obj(dc->bitmap); b && b->bitsPixel == 1) colors = 2;
+    switch (index) {
+    case HORZRES: return d.width;
+    case VERTRES: return d.lines;
+    case BITSPIXEL: return colors <= 2 ? 1 : (colors <= 16 ? 4 : 8);
+    case PLANES: return 1;
+    case NUMCOLORS: return colors >= 256 ? 20 : colors;  // a palette device reports its static colours
+    case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT | (d.palette ? RC_PALETTE : 0);
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case SIZEPALETTE: return d.palette ? d.paletteSize : 0;
+    default: return 0;
+    }
+}
+
+int GetSystemMetrics(int index) {
+    switch (index) {
+    case SM_CXSCREEN: return S().display.width;
+    case SM_CYSCREEN: return S().display.lines;
+    case SM_CYCAPTION: return 20;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CYMENU: return 18;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    default: return 0;
+    }
+}
+
+DWORD GetVersion() { return S().display.version; }
+
+// ---------------------------------------------------------------------------------------------
+// Bitmaps and raster operations.
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return 0;
+    GdiObj o;
+    o.image = QImage(width, height, QImage::Format_RGB32);
+    o.image.fill(Qt::black);
+    DC* dc = Dc(hdc);
+    o.bitsPixel = 8;
+    if (dc && dc->type == DC::MemoryDC)
+        if (GdiObj* b = Obj(dc->bitmap)) o.bitsPixel = b->bitsPixel;
+    return NewObj(Kind::Bitmap, o);
+}
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bpp, const void* bits) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return 0;
+    GdiObj o;
+    o.image = QImage(width, height, QImage::Format_RGB32);
+    o.image.fill(Qt::black);
+    o.bitsPixel = int(bpp * planes);
+    if (bits && bpp == 1 && planes == 1) {
+        auto* p = static_cast<const uint8_t*>(bits);
+        int stride = ((width + 15) / 16) * 2;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                o.image.setPixel(x, y, (p[y * stride + x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFFF : 0xFF000000);
+    }
+    return NewObj(Kind::Bitmap, o);
+}
+
+static inline uint32_t Rop(DWORD rop, uint32_t s, uint32_t d, uint32_t p) {
+    uint32_t r;
+    switch (rop) {
+    case SRCCOPY: r = s; break;
+    case SRCPAINT: r = s | d; break;
+    case SRCAND: r = s & d; break;
+    case SRCINVERT: r = s ^ d; break;
+    case NOTSRCCOPY: r = ~s; break;
+    case DSTINVERT: r = ~d; break;
+    case PATCOPY: r = p; break;
+    case PATINVERT: r = p ^ d; break;
+    case BLACKNESS: r = 0; break;
+    case WHITENESS: r = 0xFFFFFF; break;
+    default: r = s; break;
+    }
+    return 0xFF000000u | (r & 0xFFFFFFu);
+}
+static bool NeedsSource(DWORD rop) {
+    return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT || rop == NOTSRCCOPY;
+}
+
+// The core of every transfer: pixel (x, y) of the target takes source(x, y) combined by rop.
+template <class SourceFn>
+static void Transfer(DC* dc, QImage* dst, const QRect& target, DWORD rop, SourceFn source) {
+    QRegion allowed = Allowed(dc, *dst) & QRegion(target);
+    uint32_t pat = 0xFFFFFF;
+    if (GdiObj* b = Obj(dc->brush); b && !b->null) pat = ToRgb(b->color) & 0xFFFFFF;
+    for (const QRect& r : allowed) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<uint32_t*>(dst->scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                uint32_t s = 0;
+                if (!source(x, y, &s)) continue;
+                line[x] = Rop(rop, s, line[x], pat);
+            }
+        }
+    }
+    Touched(dc, target);
+}
+
+BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int sy, DWORD rop) {
+    DC* dc = Dc(hdst);
+    QImage* dst = Surface(dc);
+    if (!dst || width <= 0 || height <= 0) return dc ? TRUE : FALSE;
+    if (!NeedsSource(rop)) {
+        Transfer(dc, dst, QRect(x, y, width, height), rop, [](int, int, uint32_t*) { return true; });
+        return TRUE;
+    }
+    DC* sdc = Dc(hsrc);
+    QImage* src = Surface(sdc);
+    if (!src) return FALSE;
+    // Overlapping copies within one surface read from a snapshot.
+    QImage snapshot;
+    const QImage* from = src;
+    if (src == dst) {
+        snapshot = src->copy();
+        from = &snapshot;
+    }
+    int dx = sx - x, dy = sy - y;
+    int sw = from->width(), sh = from->height();
+    Transfer(dc, dst, QRect(x, y, width, height), rop, [&](int px, int py, uint32_t* s) {
+        int qx = px + dx, qy = py + dy;
+        if (qx < 0 || qy < 0 || qx >= sw || qy >= sh) return false;
+        *s = reinterpret_cast<const uint32_t*>(from->constScanLine(qy))[qx];
+        return true;
+    });
+    return TRUE;
+}
+
+BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int sy, int sw, int sh, DWORD rop) {
+    if (width == sw && height == sh) return BitBlt(hdst, x, y, width, height, hsrc, sx, sy, rop);
+    DC* dc = Dc(hdst);
+    QImage* dst = Surface(dc);
+    QImage* src = Surface(Dc(hsrc));
+    if (!dst || !src || width == 0 || height == 0 || sw == 0 || sh == 0) return FALSE;
+    QImage snapshot = src == dst ? src->copy() : QImage();
+    const QImage* from = src == dst ? &snapshot : src;
+    QRect target = QRect(QPoint(x, y), QSize(std::abs(width), std::abs(height)));
+    if (width < 0) target.moveLeft(x + width);
+    if (height < 0) target.moveTop(y + height);
+    Transfer(dc, dst, target, rop, [&](int px, int py, uint32_t* s) {
+        int fx = (px - target.left()) * sw / target.width(), fy = (py - target.top()) * sh / target.height();
+        if (width < 0) fx = sw - 1 - fx;
+        if (height < 0) fy = sh - 1 - fy;
+        int qx = sx + fx, qy = sy + fy;
+        if (qx < 0 || qy < 0 || qx >= from->width() || qy >= from->height()) return false;
+        *s = reinterpret_cast<const uint32_t*>(from->constScanLine(qy))[qx];
+        return true;
+    });
+    return TRUE;
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+    DC* dc = Dc(hdc);
+    QImage* dst = Surface(dc);
+    if (!dst) return dc ? TRUE : FALSE;
+    if (width < 0) x += width, width = -width;
+    if (height < 0) y += height, height = -height;
+    if (GdiObj* b = Obj(dc->brush); b && b->null && (rop == PATCOPY || rop == PATINVERT)) return TRUE;
+    Transfer(dc, dst, QRect(x, y, width, height), rop, [](int, int, uint32_t*) { return true; });
+    return TRUE;
+}
+
+namespace w16 {
+QImage DibToImage(const BITMAPINFO* info, const void* bits, int* bitsPixel) {
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biSize < 40 || h.biWidth <= 0 || h.biWidth > 8192 || h.biHeight == 0 || std::abs(h.biHeight) > 8192 ||
+        h.biCompression != BI_RGB)
+        return {};
+    int bpp = h.biBitCount;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return {};
+    if (bitsPixel) *bitsPixel = bpp;
+    int w = h.biWidth, ht = std::abs(h.biHeight);
+    QImage img(w, ht, QImage::Format_RGB32);
+    const auto* colors = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + h.biSize);
+    int ncolors = bpp <= 8 ? int(h.biClrUsed ? h.biClrUsed : (1u << bpp)) : 0;
+    int stride = ((w * bpp + 31) / 32) * 4;
+    const auto* p = static_cast<const uint8_t*>(bits);
+    for (int row = 0; row < ht; ++row) {
+        const uint8_t* s = p + size_t(row) * size_t(stride);
+        int y = h.biHeight > 0 ? ht - 1 - row : row;
+        auto* out = reinterpret_cast<uint32_t*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            uint32_t c;
+            if (bpp <= 8) {
+                int idx = bpp == 8 ? s[x] : bpp == 4 ? ((s[x / 2] >> (x % 2 ? 0 : 4)) & 15) : ((s[x / 8] >> (7 - x % 8)) & 1);
+                const RGBQUAD q = idx < ncolors ? colors[idx] : RGBQUAD{0, 0, 0, 0};
+                c = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+            } else {
+                const uint8_t* px = s + x * (bpp / 8);
+                c = qRgb(px[2], px[1], px[0]);
+            }
+            out[x] = c;
+        }
+    }
+    return img;
+}
+}  // namespace w16
+
+int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int sx, int sy, UINT startScan, UINT scanLines,
+                      const void* bits, const BITMAPINFO* info, UINT) {
+    DC* dc = Dc(hdc);
+    QImage* dst = Surface(dc);
+    if (!dst || !bits || !info || width <= 0 || height <= 0) return 0;
+    // Decode just the scan lines handed over, as a bottom-up band starting at startScan.
+    BITMAPINFOHEADER band = info->bmiHeader;
+    if (band.biHeight < 0) return 0;
+    band.biHeight = int32_t(scanLines);
+    std::vector<uint8_t> hdr(info->bmiHeader.biSize + 256 * 4);
+    memcpy(hdr.data(), info, std::min<size_t>(hdr.size(), info->bmiHeader.biSize + (info->bmiHeader.biBitCount <= 8 ? (info->bmiHeader.biClrUsed ? info->bmiHeader.biClrUsed : (1u << info->bmiHeader.biBitCount)) * 4 : 0)));
+    memcpy(hdr.data(), &band, sizeof band);
+    QImage img = DibToImage(reinterpret_cast<const BITMAPINFO*>(hdr.data()), bits, nullptr);
+    if (img.isNull()) return 0;
+    int fullHeight = info->bmiHeader.biHeight;
+    // Source row sy counts from the bottom of the whole picture; the band holds rows
+    // startScan .. startScan + scanLines - 1 from the bottom.
+    Transfer(dc, dst, QRect(x, y, width, height), SRCCOPY, [&](int px, int py, uint32_t* s) {
+        int fromBottom = sy + (height - 1 - (py - y));
+        int bandRow = fromBottom - int(startScan);
+        int qx = sx + (px - x);
+        if (bandRow < 0 || bandRow >= int(scanLines) || fromBottom >= fullHeight || qx < 0 || qx >= img.width()) return false;
+        *s = reinterpret_cast<const uint32_t*>(img.constScanLine(int(scanLines) - 1 - bandRow))[qx];
+        return true;
+    });
+    return int(scanLines);
+}
+
+int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
+                  const BITMAPINFO* info, UINT, DWORD rop) {
+    DC* dc = Dc(hdc);
+    QImage* dst = Surface(dc);
+    if (!dst || !bits || !info || width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return 0;
+    QImage img = DibToImage(info, bits, nullptr);
+    if (img.isNull()) return 0;
+    int ht = img.height();
+    Transfer(dc, dst, QRect(x, y, width, height), rop, [&](int px, int py, uint32_t* s) {
+        int qx = sx + (px - x) * sw / width;
+        int fromBottom = sy + (height - 1 - (py - y)) * sh / height;
+        int qy = ht - 1 - fromBottom;
+        if (qx < 0 || qy < 0 || qx >= img.width() || qy >= ht) return false;
+        *s = reinterpret_cast<const uint32_t*>(img.constScanLine(qy))[qx];
+        return true;
+    });
+    return sh;
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    DC* dc = Dc(hdc);
+    QImage* dst = Surface(dc);
+    if (!dst || !Allowed(dc, *dst).contains(QPoint(x, y))) return 0xFFFFFFFF;
+    dst->setPixel(x, y, ToRgb(color));
+    Touched(dc, QRect(x, y, 1, 1));
+    return color;
+}
+COLORREF GetPixel(HDC hdc, int x, int y) {
+    QImage* src = Surface(Dc(hdc));
+    if (!src || x < 0 || y < 0 || x >= src->width() || y >= src->height()) return 0xFFFFFFFF;
+    return FromRgb(src->pixel(x, y));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Brushes, pens and shapes.
+HBRUSH CreateSolidBrush(COLORREF color) {
+    GdiObj o;
+    o.color = color & 0xFFFFFF;
+    return NewObj(Kind::Brush, o);
+}
+HPEN CreatePen(int style, int width, COLORREF color) {
+    GdiObj o;
+    o.color = color & 0xFFFFFF;
+    o.null = style == PS_NULL;
+    o.penWidth = std::max(1, width);
+    return NewObj(Kind::Pen, o);
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    DC* dc = Dc(hdc);
+    QImage* dst = Surface(dc);
+    GdiObj* b = Obj(brush);
+    if (!dst || !rect || !b || b->kind != Kind::Brush) return 0;
+    if (b->null) return 1;
+    uint32_t c = ToRgb(b->color);
+    Transfer(dc, dst, QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), SRCCOPY,
+             [c](int, int, uint32_t* s) {
+                 *s = c;
+                 return true;
+             });
+    return 1;
+}
+
+int FrameRect(HDC hdc, const RECT* r, HBRUSH brush) {
+    if (!r) return 0;
+    RECT e;
+    SetRect(&e, r->left, r->top, r->right, r->top + 1);
+    FillRect(hdc, &e, brush);
+    SetRect(&e, r->left, r->bottom - 1, r->right, r->bottom);
+    FillRect(hdc, &e, brush);
+    SetRect(&e, r->left, r->top, r->left + 1, r->bottom);
+    FillRect(hdc, &e, brush);
+    SetRect(&e, r->right - 1, r->top, r->right, r->bottom);
+    return FillRect(hdc, &e, brush);
+}
+
+static void PaintWith(DC* dc, const std::function<void(QPainter&)>& fn, const QRect& touched) {
+    QImage* dst = Surface(dc);
+    if (!dst) return;
+    QPainter p(dst);
+    p.setClipRegion(Allowed(dc, *dst));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    fn(p);
+    p.end();
+    Touched(dc, touched);
+}
+
+BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
+    DC* dc = Dc(hdc);
+    if (!Surface(dc)) return FALSE;
+    GdiObj* br = Obj(dc->brush);
+    GdiObj* pen = Obj(dc->pen);
+    PaintWith(dc, [&](QPainter& p) {
+        if (br && !br->null) p.fillRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)), QColor(ToRgb(br->color)));
+        if (pen && !pen->null) {
+            p.setPen(QPen(QColor(ToRgb(pen->color)), 1));
+            p.drawRect(QRect(QPoint(l, t), QPoint(r - 2, b - 2)));
+        }
+    }, QRect(QPoint(l, t), QPoint(r, b)));
+    return TRUE;
+}
+
+DWORD MoveTo(HDC hdc, int x, int y) {
+    DC* dc = Dc(hdc);
+    if (!dc) return 0;
+    QPoint old = dc->pos;
+    dc->pos = QPoint(x, y);
+    return DWORD(MAKELONG(WORD(old.x()), WORD(old.y())));
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+    DC* dc = Dc(hdc);
+    if (!Surface(dc)) return FALSE;
+    GdiObj* pen = Obj(dc->pen);
+    QPoint from = dc->pos, to(x, y);
+    if (pen && !pen->null)
+        PaintWith(dc, [&](QPainter& p) {
+            p.setPen(QPen(QColor(ToRgb(pen->color)), pen->penWidth));
+            p.drawLine(from, to);
+            p.setPen(Qt::NoPen);
+        }, QRect(from, to).normalized().adjusted(-pen->penWidth, -pen->penWidth, pen->penWidth, pen->penWidth));
+    dc->pos = to;
+    return TRUE;
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF c) {
+    DC* dc = Dc(hdc);
+    if (!dc) return 0;
+    COLORREF old = dc->text;
+    dc->text = c & 0xFFFFFF;
+    return old;
+}
+COLORREF GetTextColor(HDC hdc) {
+    DC* dc = Dc(hdc);
+    return dc ? dc->text : 0;
+}
+COLORREF SetBkColor(HDC hdc, COLORREF c) {
+    DC* dc = Dc(hdc);
+    if (!dc) return 0;
+    COLORREF old = dc->bk;
+    dc->bk = c & 0xFFFFFF;
+    return old;
+}
+COLORREF GetBkColor(HDC hdc) {
+    DC* dc = Dc(hdc);
+    return dc ? dc->bk : 0;
+}
+int SetBkMode(HDC hdc, int mode) {
+    DC* dc = Dc(hdc);
+    if (!dc) return 0;
+    int old = dc->bkMode;
+    dc->bkMode = mode;
+    return old;
+}
+int GetBkMode(HDC hdc) {
+    DC* dc = Dc(hdc);
+    return dc ? dc->bkMode : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fonts and text.
+HFONT CreateFontIndirect(const LOGFONT* lf) {
+    if (!lf) return 0;
+    GdiObj o;
+    o.lf = *lf;
+    o.lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    return NewObj(Kind::Font, o);
+}
+
+HFONT CreateFont(int height, int width, int esc, int orient, int weight, BYTE italic, BYTE underline,
+                 BYTE strikeOut, BYTE charSet, BYTE outPrec, BYTE clipPrec, BYTE quality, BYTE pitch, LPCSTR face) {
+    LOGFONT lf{};
+    lf.lfHeight = int16_t(height);
+    lf.lfWidth = int16_t(width);
+    lf.lfEscapement = int16_t(esc);
+    lf.lfOrientation = int16_t(orient);
+    lf.lfWeight = int16_t(weight);
+    lf.lfItalic = italic;
+    lf.lfUnderline = underline;
+    lf.lfStrikeOut = strikeOut;
+    lf.lfCharSet = charSet;
+    lf.lfOutPrecision = outPrec;
+    lf.lfClipPrecision = clipPrec;
+    lf.lfQuality = quality;
+    lf.lfPitchAndFamily = pitch;
+    if (face) strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
+    DC* dc = Dc(hdc);
+    if (!dc || !tm) return FALSE;
+    QFont f = FontFor(dc->font);
+    QFontMetrics fm(f);
+    *tm = TEXTMETRIC{};
+    tm->tmAscent = int16_t(fm.ascent());
+    tm->tmDescent = int16_t(fm.descent());
+    tm->tmHeight = int16_t(fm.ascent() + fm.descent());
+    tm->tmInternalLeading = int16_t(std::max(0, tm->tmHeight - f.pixelSize()));
+    tm->tmExternalLeading = int16_t(std::max(0, fm.leading()));
+    tm->tmAveCharWidth = int16_t(fm.averageCharWidth());
+    tm->tmMaxCharWidth = int16_t(fm.maxWidth());
+    tm->tmWeight = int16_t(f.weight());
+    tm->tmItalic = f.italic();
+    tm->tmFirstChar = 32;
+    tm->tmLastChar = 255;
+    tm->tmDefaultChar = '?';
+    tm->tmBreakChar = ' ';
+    tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = 96;
+    return TRUE;
+}
+
+static QString StripPrefix(const QString& s) {
+    QString out;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == '&' && i + 1 < s.size()) ++i;
+        else if (s[i] == '&') continue;
+        out += s[i];
+    }
+    return out;
+}
+
+static QString ExpandTabs(const QString& s, const QFontMetrics& fm) {
+    if (!s.contains('\t')) return s;
+    int stop = 8 * fm.averageCharWidth();
+    QString out;
+    for (QChar c : s) {
+        if (c != '\t') {
+            out += c;
+            continue;
+        }
+        int w = fm.horizontalAdvance(out);
+        int next = (w / std::max(1, stop) + 1) * stop;
+        while (fm.horizontalAdvance(out) < next) out += ' ';
+    }
+    return out;
+}
+
+int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
+    DC* dc = Dc(hdc);
+    if (!dc || !text || !rect) return 0;
+    QString s = FromCp(text, count);
+    if (!(format & DT_NOPREFIX)) s = StripPrefix(s);
+    QFont f = FontFor(dc->font);
+    QFontMetrics fm(f);
+    if (format & DT_EXPANDTABS) s = ExpandTabs(s, fm);
+    int lineH = fm.ascent() + fm.descent() + ((format & DT_EXTERNALLEADING) ? std::max(0, fm.leading()) : 0);
+    int width = rect->right - rect->left;
+
+    std::vector<QString> lines;
+    if (format & DT_SINGLELINE) {
+        QString one = s;
+        one.replace('\r', ' ').replace('\n', ' ');
+        lines.push_back(one);
+    } else {
+        QString norm = s;
+        norm.replace("\r\n", "\n").replace('\r', '\n');
+        for (const QString& para : norm.split('\n')) {
+            if (!(format & DT_WORDBREAK)) {
+                lines.push_back(para);
+                continue;
+            }
+            // Break at blanks; a word wider than the rectangle stands on a line of its own.
+            QStringList words = para.split(' ');
+            QString line;
+            for (int i = 0; i < words.size(); ++i) {
+                QString trial = line.isEmpty() ? words[i] : line + ' ' + words[i];
+                if (!line.isEmpty() && fm.horizontalAdvance(trial) > width) {
+                    lines.push_back(line);
+                    line = words[i];
+                } else {
+                    line = trial;
+                }
+            }
+            lines.push_back(line);
+        }
+    }
+    int widest = 0;
+    for (auto& l : lines) widest = std::max(widest, fm.horizontalAdvance(l));
+    int total = lineH * int(lines.size());
+    if (format & DT_CALCRECT) {
+        rect->right = int16_t(rect->left + ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE) ? std::max(widest, 0) : widest));
+        if ((format & DT_WORDBREAK) && widest < width && !(format & DT_SINGLELINE)) rect->right = int16_t(rect->left + widest);
+        rect->bottom = int16_t(rect->top + total);
+        return total;
+    }
+    int y = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineH) / 2;
+        else if (format & DT_BOTTOM) y = rect->bottom - lineH;
+    }
+    QRect clipR(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
+    QRect touched;
+    PaintWith(dc, [&](QPainter& p) {
+        if (!(format & DT_NOCLIP)) p.setClipRect(clipR, Qt::IntersectClip);
+        p.setFont(f);
+        p.setPen(QColor(ToRgb(dc->text)));
+        for (auto& l : lines) {
+            int w = fm.horizontalAdvance(l);
+            int x = rect->left;
+            if (format & DT_CENTER) x = rect->left + (width - w) / 2;
+            else if (format & DT_RIGHT) x = rect->right - w;
+            QRect lr(x, y, w, lineH);
+            if (dc->bkMode == OPAQUE) p.fillRect(lr, QColor(ToRgb(dc->bk)));
+            p.drawText(QPoint(x, y + fm.ascent()), l);
+            touched |= lr;
+            y += lineH;
+        }
+    }, QRect());
+    Touched(dc, (format & DT_NOCLIP) ? touched : touched & clipR);
+    return total;
+}
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
+    DC* dc = Dc(hdc);
+    if (!dc || !text) return FALSE;
+    QString s = FromCp(text, count);
+    QFont f = FontFor(dc->font);
+    QFontMetrics fm(f);
+    QRect lr(x, y, fm.horizontalAdvance(s), fm.ascent() + fm.descent());
+    PaintWith(dc, [&](QPainter& p) {
+        p.setFont(f);
+        p.setPen(QColor(ToRgb(dc->text)));
+        if (dc->bkMode == OPAQUE) p.fillRect(lr, QColor(ToRgb(dc->bk)));
+        p.drawText(QPoint(x, y + fm.ascent()), s);
+    }, lr);
+    return TRUE;
+}
+
+DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
+    DC* dc = Dc(hdc);
+    if (!dc || !text) return 0;
+    QFontMetrics fm(FontFor(dc->font));
+    return DWORD(MAKELONG(WORD(fm.horizontalAdvance(FromCp(text, count))), WORD(fm.ascent() + fm.descent())));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting.
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    Window* w = Win(hwnd);
+    if (!w || !ps) return 0;
+    *ps = PAINTSTRUCT{};
+    HDC hdc = GetDC(hwnd);
+    DC* dc = Dc(hdc);
+    if (!dc) return 0;
+    QRegion region = w->update;
+    bool erase = w->erase;
+    w->update = QRegion();
+    w->erase = false;
+    dc->clipped = true;
+    dc->clip = region;
+    QRect b = region.boundingRect();
+    SetRect(&ps->rcPaint, b.left(), b.top(), b.isEmpty() ? b.left() : b.right() + 1, b.isEmpty() ? b.top() : b.bottom() + 1);
+    ps->hdc = hdc;
+    ps->fErase = TRUE;
+    if (erase && !region.isEmpty()) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, hdc, 0) ? FALSE : TRUE;
+    else ps->fErase = FALSE;
+    return hdc;
+}
+
+void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+    if (ps) ReleaseDC(hwnd, ps->hdc);
+}
+
+void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    Window* w = Win(hwnd);
+    if (!w) return;
+    QRect r = rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) : QRect(0, 0, w->w, w->hgt);
+    InvalidateRegion(w, r, erase != 0);
+}
+
+void ValidateRect(HWND hwnd, const RECT* rect) {
+    Window* w = Win(hwnd);
+    if (!w) return;
+    if (!rect) {
+        w->update = QRegion();
+        w->erase = false;
+        return;
+    }
+    w->update -= QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
+    if (w->update.isEmpty()) w->erase = false;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
+    Window* w = Win(hwnd);
+    if (!w) return FALSE;
+    QRect b = w->update.boundingRect();
+    if (rect) {
+        if (b.isEmpty()) SetRectEmpty(rect);
+        else SetRect(rect, b.left(), b.top(), b.right() + 1, b.bottom() + 1);
+    }
+    return b.isEmpty() ? FALSE : TRUE;
+}
+
+void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
+    Window* w = Win(hwnd);
+    if (!w || (dx == 0 && dy == 0)) return;
+    QRect area = scroll ? QRect(QPoint(scroll->left, scroll->top), QPoint(scroll->right - 1, scroll->bottom - 1))
+                        : QRect(0, 0, w->w, w->hgt);
+    QRect limit = clip ? QRect(QPoint(clip->left, clip->top), QPoint(clip->right - 1, clip->bottom - 1)) : area;
+    area &= QRect(0, 0, w->w, w->hgt);
+    limit &= QRect(0, 0, w->w, w->hgt);
+    QImage old = w->image.copy();
+    QRect moved = area.translated(dx, dy) & limit & area;
+    for (int y = moved.top(); y <= moved.bottom(); ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(w->image.scanLine(y));
+        const auto* in = reinterpret_cast<const uint32_t*>(old.constScanLine(y - dy));
+        for (int x = moved.left(); x <= moved.right(); ++x) out[x] = in[x - dx];
+    }
+    // What was waiting to be painted moves with the pixels; what was uncovered joins it.
+    QRegion pending = w->update;
+    QRegion outside = pending & QRegion(QRect(0, 0, w->w, w->hgt)).subtracted(area);
+    QRegion inside = (pending & area).translated(dx, dy) & area;
+    w->update = outside | inside;
+    InvalidateRegion(w, QRegion(area & limit).subtracted(moved), true);
+    // Children inside the scrolled area move too.
+    if (!scroll)
+        for (HWND c : w->children)
+            if (Window* cw = Win(c)) {
+                cw->x += dx;
+                cw->y += dy;
+                if (cw->control) cw->control->move(cw->x, cw->y);
+            }
+    MarkDirty(w, area);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Resources.
+static std::vector<Res>& ResTable() {
+    static std::vector<Res> t;
+    return t;
+}
+
+void RegisterResources(const ResourceDef* defs, size_t count) {
+    for (size_t i = 0; i < count; ++i) ResTable().push_back({defs[i].type, ResKey(defs[i].name), defs[i].data, defs[i].size});
+}
+
+namespace w16 {
+std::string ResKey(LPCSTR name) {
+    if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+    std::string k = name;
+    if (!k.empty() && k[0] == '#') return k;
+    for (auto& c : k) c = char(tolower(uint8_t(c)));
+    return k;
+}
+const Res* FindRes(LPCSTR name, WORD type) {
+    if (!name) return nullptr;
+    std::string key = ResKey(name);
+    const auto& t = ResTable();
+    for (auto it = t.rbegin(); it != t.rend(); ++it)
+        if (it->type == type && it->name == key) return &*it;
+    return nullptr;
+}
+}  // namespace w16
+
+static QImage BmpFileToImage(const void* data, size_t size, int* bpp) {
+    if (!data || size < 14 + 40) return {};
+    auto* p = static_cast<const uint8_t*>(data);
+    if (p[0] != 'B' || p[1] != 'M') return {};
+    uint32_t off = uint32_t(p[10] | (p[11] << 8) | (p[12] << 16) | (uint32_t(p[13]) << 24));
+    if (off >= size) return {};
+    auto* info = reinterpret_cast<const BITMAPINFO*>(p + 14);
+    const auto& h = info->bmiHeader;
+    int stride = ((int(h.biWidth) * h.biBitCount + 31) / 32) * 4;
+    if (h.biWidth <= 0 || size - off < size_t(stride) * size_t(std::abs(h.biHeight))) return {};
+    return DibToImage(info, p + off, bpp);
+}
+
+HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
+    const Res* r = FindRes(name, 2);
+    if (!r) return 0;
+    GdiObj o;
+    o.image = BmpFileToImage(r->data, r->size, &o.bitsPixel);
+    if (o.image.isNull()) return 0;
+    return NewObj(Kind::Bitmap, o);
+}
+
+HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+    if (!instance) return NewHandle(Kind::Icon);
+    const Res* r = FindRes(name, 14);
+    if (!r) r = FindRes(name, 2);
+    if (!r) return 0;
+    HICON h = NewHandle(Kind::Icon);
+    if (!h) return 0;
+    GdiObj o;
+    o.image = BmpFileToImage(r->data, r->size, &o.bitsPixel);
+    if (o.image.isNull()) o.image = QImage::fromData(static_cast<const uchar*>(r->data), int(r->size));
+    Objs()[h] = o;
+    Objs()[h].kind = Kind::Icon;
+    return h;
+}
+
+QImage IconImage(HICON icon) {
+    GdiObj* o = Obj(icon);
+    return o ? o->image : QImage();
+}
+
+static std::map<uintptr_t, HCURSOR>& StockCursors() {
+    static std::map<uintptr_t, HCURSOR> m;
+    return m;
+}
+std::map<HCURSOR, int>& CursorShapes() {
+    static std::map<HCURSOR, int> m;
+    return m;
+}
+
+HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {
+    if (!IS_INTRESOURCE(name)) return 0;
+    auto id = reinterpret_cast<uintptr_t>(name);
+    int shape;
+    switch (id) {
+    case 32512: shape = Qt::ArrowCursor; break;
+    case 32513: shape = Qt::IBeamCursor; break;
+    case 32514: shape = Qt::WaitCursor; break;
+    case 32515: shape = Qt::CrossCursor; break;
+    default: return 0;
+    }
+    auto& m = StockCursors();
+    if (!m.count(id)) {
+        HCURSOR h = NewHandle(Kind::Cursor);
+        m[id] = h;
+        CursorShapes()[h] = shape;
+    }
+    return m[id];
+}
+
+int LoadString(HINSTANCE, UINT id, LPSTR buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    for (auto it = ResTable().rbegin(); it != ResTable().rend(); ++it) {
+        if (it->type != 6) continue;
+        auto* defs = static_cast<const StringDef*>(it->data);
+        for (size_t i = 0; i < it->size; ++i)
+            if (defs[i].id == id) {
+                size_t n = std::min(strlen(defs[i].text), size_t(size - 1));
+                memcpy(buffer, defs[i].text, n);
+                buffer[n] = 0;
+                return int(n);
+            }
+    }
+    buffer[0] = 0;
+    return 0;
+}
+
+static std::map<HANDLE, const Res*>& ResHandles() {
+    static std::map<HANDLE, const Res*> m;
+    return m;
+}
+
+HRSRC FindResource(HINSTANCE, LPCSTR name, LPCSTR type) {
+    if (!IS_INTRESOURCE(type)) return 0;
+    const Res* r = FindRes(name, WORD(reinterpret_cast<uintptr_t>(type)));
+    if (!r) return 0;
+    HRSRC h = NewHandle(Kind::Resource);
+    if (h) ResHandles()[h] = r;
+    return h;
+}
+HGLOBAL LoadResource(HINSTANCE, HRSRC res) {
+    auto it = ResHandles().find(res);
+    if (it == ResHandles().end()) return 0;
+    HGLOBAL h = NewHandle(Kind::Resource);
+    if (h) ResHandles()[h] = it->second;
+    return h;
+}
+void* LockResource(HGLOBAL res) {
+    auto it = ResHandles().find(res);
+    if (it == ResHandles().end()) return nullptr;
+    const Res* r = it->second;
+    // Bitmaps lock as packed DIBs, without the file header.
+    if (r->type == 2 && r->size > 14) return const_cast<uint8_t*>(static_cast<const uint8_t*>(r->data) + 14);
+    return const_cast<void*>(r->data);
+}
+BOOL UnlockResource(HGLOBAL res) { return ResHandles().count(res) ? FALSE : FALSE; }
+BOOL FreeResource(HGLOBAL res) {
+    if (!ResHandles().erase(res)) return FALSE;
+    FreeHandle(res);
+    return TRUE;
+}
+DWORD SizeofResource(HINSTANCE, HRSRC res) {
+    auto it = ResHandles().find(res);
+    if (it == ResHandles().end()) return 0;
+    const Res* r = it->second;
+    return DWORD(r->type == 2 && r->size > 14 ? r->size - 14 : r->size);
+}

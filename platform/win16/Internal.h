@@ -1,0 +1,187 @@
+// Shared state of the windowing layer. Only the layer's own sources include this.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Resources.h"
+#include "Scripted.h"
+#include "win16.h"
+
+class QMenuBar;
+class QAction;
+class QMessageBox;
+
+namespace w16 {
+
+class TopWidget;
+class ClientWidget;
+
+enum class Kind : uint8_t { Free, Instance, Window, DC, Bitmap, Brush, Pen, Font, Menu, Accel, Cursor, Icon,
+                            Resource, Module };
+
+HANDLE NewHandle(Kind kind);
+void FreeHandle(HANDLE h);
+Kind KindOf(HANDLE h);
+
+struct WindowClass {
+    WNDCLASS wc{};
+    std::string name;
+};
+
+enum class CtlKind : uint8_t { None, Static, Edit, Button, ListBox };
+
+struct Window {
+    HWND h = 0;
+    const WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DLGPROC dlgProc = nullptr;  // dialogs only
+    HWND parent = 0;   // child windows
+    HWND owner = 0;    // owned top-levels (dialogs)
+    std::vector<HWND> children;  // bottom first
+    DWORD style = 0;
+    int id = 0;
+    std::string title;
+    int x = 0, y = 0, w = 0, hgt = 0;  // client rectangle in the parent's client (top-level: client size)
+    bool visible = false, enabled = true, iconic = false, zoomed = false, destroying = false;
+    QImage image;
+    QRegion update;
+    bool erase = false;
+    std::vector<uint8_t> extra;
+    HMENU menu = 0;
+    // Toolkit side.
+    TopWidget* top = nullptr;   // top-level windows
+    QPointer<QWidget> control;  // dialog controls
+    CtlKind ctl = CtlKind::None;
+    // Dialogs.
+    bool isDialog = false, ended = false;
+    int result = 0;
+    int defId = IDOK;
+};
+
+Window* Win(HWND h);
+Window* TopOf(Window* w);
+bool IsInputMessage(UINT m);
+void MarkDirty(Window* w, const QRect& r);  // r in w's client coordinates; null: all
+QPoint OriginInTop(Window* w);  // w's client origin in its top-level's client
+void InvalidateRegion(Window* w, const QRegion& r, bool erase);
+
+struct Timer {
+    HWND hwnd;
+    UINT id;
+    UINT period;
+    DWORD due;
+    bool pending;
+};
+
+struct MenuItem {
+    UINT flags = 0;
+    UINT id = 0;
+    std::string text;
+    HMENU popup = 0;
+    QAction* action = nullptr;
+};
+struct Menu {
+    std::vector<MenuItem> items;
+    HWND owner = 0;  // the window whose bar shows it (for the top menu) or its pop-ups
+};
+Menu* MenuOf(HMENU h);
+void BuildMenuBar(Window* w);
+void RefreshMenuItem(HMENU menu, size_t index);
+
+struct State {
+    bool scripted = false;
+    bool started = false;
+    HINSTANCE instance = 0;
+    std::map<std::string, WindowClass> classes;  // key: lower-case name
+    std::map<HWND, std::unique_ptr<Window>> windows;
+    std::vector<HWND> order;  // creation order, for paint messages
+    std::deque<MSG> queue;
+    bool quit = false;
+    int quitCode = 0;
+    std::vector<Timer> timers;
+    DWORD virtualNow = 0;
+    std::array<uint8_t, 256> keys{};  // bit 0x80 down, 0x01 toggled
+    HWND focus = 0, active = 0, capture = 0;
+    bool appActive = false;
+    int keyboardDelay = 1;
+    int keyboardSpeed = 31;
+    int repeatKey = 0;
+    DWORD repeatDue = 0;
+    HWND repeatTarget = 0;
+    UINT errorMode = 0;
+    MSG current{};
+    int beeps = 0;
+    UINT lastBeep = 0;
+    scripted::Display display;
+    std::function<bool()> idle;
+    std::deque<scripted::ModalHandler> answers;
+    std::vector<scripted::Modal> modalLog;
+    int modalDepth = 0;
+    HCURSOR cursor = 0;
+    bool waitCursor = false;
+};
+State& S();
+
+DWORD Now();
+void EnsureApp();
+void PumpToolkit(bool wait);  // real mode: handles toolkit events; wait: until something happens
+bool TakeMessage(MSG* msg, HWND filter, bool remove);
+void Post(HWND h, UINT m, WPARAM wp, LPARAM lp);
+void PostFront(HWND h, UINT m, WPARAM wp, LPARAM lp);
+
+// Text: 8-bit Windows-1252 to and from the toolkit's strings.
+QString FromCp(const char* s, int n = -1);
+std::string ToCp(const QString& s);
+char UpperCp(char c);
+
+// Drawing.
+QImage* WindowImage(Window* w);
+QFont FontFor(HFONT f);
+void DestroyDCsOf(HWND h);
+void DestroyWindowWidgets(Window* w);
+
+// Resources.
+struct Res {
+    WORD type;
+    std::string name;  // lower-case, or "#<number>"
+    const void* data;
+    size_t size;
+};
+const Res* FindRes(LPCSTR name, WORD type);
+std::string ResKey(LPCSTR name);
+QImage DibToImage(const BITMAPINFO* info, const void* bits, int* bitsPixel);
+
+// Modal loops.
+void RunModal(const std::function<bool()>& done, HWND ownerToDisable);
+int ScriptedMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+void ScriptedDialogLoop(Window* dlg, const std::string& templ);
+int DefaultMessageBoxAnswer(UINT type);
+
+// Keyboard repeat.
+void KeyRepeatTick();
+int RepeatInitialDelay();
+int RepeatInterval();
+
+// Toolkit windows.
+void CreateTopWidget(Window* w, bool dialog);
+void ShowTop(Window* w, int cmd);
+void SetTopTitle(Window* w);
+void ActivateTop(Window* w);
+void CreateControlWidget(Window* dlg, Window* c, const DlgItemDef& def, QWidget* parent, const QRect& r);
+void ApplyControlColors(Window* dlg);
+QRect DluRect(int x, int y, int cx, int cy);
+
+}  // namespace w16

@@ -1,0 +1,105 @@
+// Scripted mode of the windowing layer, for tests and the replay driver: no real time passes and
+// nothing waits. The caller drives the clock, the input and the answers of message boxes and
+// dialogs; windows live on the toolkit's offscreen platform.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "win16.h"
+
+namespace scripted {
+
+// Switches scripted mode on; call before anything else of the layer (RunWinMain included).
+// Sets QT_QPA_PLATFORM=offscreen unless the environment names a platform already.
+void Enable();
+bool IsEnabled();
+
+// Brings the layer up without RunWinMain (for tests that call window functions directly).
+// Returns the program's instance handle.
+HINSTANCE Start();
+
+// The virtual clock (GetTickCount) moves only here. Timers that come due are marked pending.
+void AdvanceTime(DWORD milliseconds);
+DWORD Now();
+
+// Input. Keys go to the window with the focus (else the active window), clicks to the window
+// under the point, in client coordinates of hwnd. Each posts what the real device would.
+void KeyDown(int virtualKey, bool repeat = false);
+void KeyUp(int virtualKey);
+void Key(int virtualKey);  // down and up
+void SetKeyHeld(int virtualKey, bool down);  // the key state GetKeyState reports, no message
+void Click(HWND hwnd, int x, int y);
+void DoubleClick(HWND hwnd, int x, int y);
+void Activate(bool active);  // another program takes or gives back the activation
+void Minimize(HWND topLevel);  // what the title bar's minimize button does
+void Restore(HWND topLevel);
+void Close(HWND topLevel);  // the title bar's close button
+
+// Dispatches every pending message (input, posted, paint and due timers), with the given
+// accelerators translated for hwndAccel, until nothing is pending. Returns the number handled.
+// Returns early when WM_QUIT comes; QuitPosted() then says so.
+int Pump(HACCEL accel = 0, HWND hwndAccel = 0);
+bool QuitPosted();
+int QuitCode();
+
+// When GetMessage finds nothing pending in scripted mode, it calls the idle handler; the handler
+// drives the program on (time, input) and returns false when the script has ended, which posts
+// WM_QUIT with exit code -2 unless the program already quit. Without a handler the script has
+// ended at once.
+void SetIdleHandler(std::function<bool()> handler);
+
+// A modal message box or dialog waiting for an answer.
+struct Modal {
+    bool isDialog = false;
+    HWND hwnd = 0;  // the dialog (0 for a message box)
+    HWND owner = 0;
+    std::string text;  // message box text
+    std::string caption;
+    UINT type = 0;  // message box type
+    std::string templateName;  // dialog template
+};
+// Returns the button to press: a message box's answer or a dialog control's id (a WM_COMMAND is
+// sent for it); 0 presses the default button; -1 presses nothing (the handler did the work, e.g.
+// pressed buttons itself with PressButton). The modal loop dispatches what is pending between.
+using ModalHandler = std::function<int(const Modal&)>;
+void QueueAnswer(int button);
+void QueueHandler(ModalHandler handler);
+void ClearAnswers();
+// Every modal seen so far, oldest first.
+const std::vector<Modal>& ModalLog();
+void ClearModalLog();
+
+// Dialog controls, for handlers.
+void SetControlText(HWND dialog, int id, const std::string& text);  // as if typed
+std::string ControlText(HWND dialog, int id);
+void PressButton(HWND dialog, int id);
+void SelectListItem(HWND dialog, int id, int index);  // as if clicked (LBN_SELCHANGE)
+void DoubleClickListItem(HWND dialog, int id, int index);
+
+// Display facts reported by GetDeviceCaps on the screen context.
+struct Display {
+    int lines = 768;
+    int width = 1024;
+    int colors = 256;  // NUMCOLORS: 2, 16 or 256
+    bool palette = true;
+    int paletteSize = 256;
+    WORD version = 0x0A03;  // GetVersion's low word: 3.10
+};
+void SetDisplay(const Display& display);
+Display GetDisplayFacts();
+
+// What the layer has seen, for tests.
+int BeepCount();
+UINT LastBeep();
+int EmulatedKeyboardDelay();
+// The pixels of a window's backing image, 0x00RRGGBB, row by row; empty for no such window.
+std::vector<uint32_t> WindowPixels(HWND hwnd, int* width, int* height);
+// The text of a window's menu bar item path, e.g. {0, 4} the fifth item of the first pop-up.
+std::string MenuItemText(HMENU menu, int popup, int position);
+
+// Tears every window, object and timer down (between tests).
+void Reset();
+
+}  // namespace scripted

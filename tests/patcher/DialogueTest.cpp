@@ -1,0 +1,511 @@
+// The console dialogue, driven through its standard input in a temporary folder.
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "Dialogue.h"
+#include "TestForms.h"
+
+using namespace patchertest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The system's own texts.
+const std::string Banner = "This is quibfix.exe, version 1\n\n";
+const std::string AskIn = "\nEnter file to patch/unpatch: ";
+const std::string Opened = "\nFile successfully opened! Examining file...\n";
+const std::string Retry = "\nTry a different file (Y/N)? ";
+const std::string AskOutPatched = "\nEnter pathname to save this patched QUIBS.EXE to: ";
+const std::string AskOverwrite = "\nFile already exists! Overwrite (Y/N)? ";
+const std::string AskPU = "\npatch or unpatch (P/U)? ";
+const std::string Sorry = "Sorry for the inconvenience!\n";
+
+std::string original(const std::string& name)
+{
+    return name + " has been recognized as an original QUIBS.EXE file.\nProceed to patch (Y/N)? ";
+}
+std::string notValid(const std::string& name)
+{
+    return name + " does not appear to be a valid QUIBS.EXE file!\nProceed anyway (Y/N)? ";
+}
+std::string succeeded(const std::string& name) { return name + " has been successfully patched/unpatched.\n"; }
+std::string failed(const std::string& name) { return name + " was NOT successfully patched/unpatched!\n"; }
+
+constexpr unsigned long TestPid = 41;  // first temporary name: 42
+
+class QuibfixDialogue : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = fs::current_path();
+        fs::current_path(dir_.path());
+        files_ = quibfix::systemFiles();
+        files_.processId = [] { return TestPid; };
+    }
+    void TearDown() override { fs::current_path(previous_); }
+
+    // Runs the whole program on the typed text; answers its exit code and fills transcript.
+    int run(const std::string& typed)
+    {
+        std::FILE* in = typed.empty() ? std::fopen("/dev/null", "r")
+                                      : fmemopen(const_cast<char*>(typed.data()), typed.size(), "r");
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        std::FILE* out = open_memstream(&buffer, &size);
+        int code;
+        {
+            quibfix::Patcher p(in, out, standIn().game, files_);
+            code = quibfix::patcherMain(p);
+        }
+        std::fclose(out);
+        std::fclose(in);
+        transcript = std::string(buffer, size);
+        std::free(buffer);
+        return code;
+    }
+
+    void put(const char* name, const Bytes& bytes) { writeBytes(dir_.path() / name, bytes); }
+    Bytes get(const char* name) { return readBytes(dir_.path() / name); }
+    bool has(const char* name) { return fs::exists(dir_.path() / name); }
+    std::set<std::string> names()
+    {
+        std::set<std::string> all;
+        for (const auto& e : fs::recursive_directory_iterator(dir_.path()))
+            all.insert(fs::relative(e.path(), dir_.path()).string());
+        return all;
+    }
+
+    // Makes opening the named file in the given mode fail.
+    void failOpen(const std::string& name, const std::string& mode)
+    {
+        auto real = files_.open;
+        files_.open = [=](const char* n, const char* m) -> std::FILE* {
+            if (name == n && mode == m)
+                return nullptr;
+            return real(n, m);
+        };
+    }
+
+    TempDir dir_;
+    fs::path previous_;
+    quibfix::PatcherFiles files_;
+    std::string transcript;
+};
+
+TEST_F(QuibfixDialogue, PatchesARecognisedFileIntoANewFile)
+{
+    put("quibs.exe", standIn().unpatched);
+    EXPECT_EQ(run("quibs\ny\nnew\n"), 0);
+    EXPECT_EQ(transcript, Banner + AskIn + Opened + original("quibs.exe") + AskOutPatched +
+                              "\nWriting to file new.exe...success!\n" + succeeded("quibs.exe"));
+    EXPECT_EQ(get("new.exe"), standIn().patched);
+    EXPECT_EQ(get("quibs.exe"), standIn().unpatched);
+}
+
+TEST_F(QuibfixDialogue, UnpatchesAPatchedFile)
+{
+    put("q.exe", standIn().patched);
+    EXPECT_EQ(run("q.exe y back"), 0);
+    EXPECT_EQ(transcript,
+              Banner + AskIn + Opened +
+                  "q.exe has been recognized as a quibfix-patched QUIBS.EXE file.\n"
+                  "Proceed to unpatch (revert back to original QUIBS.EXE) (Y/N)? " +
+                  "\nEnter pathname to save this unpatched QUIBS.EXE to: " +
+                  "\nWriting to file back.exe...success!\n" + succeeded("q.exe"));
+    EXPECT_EQ(get("back.exe"), standIn().unpatched);
+}
+
+TEST_F(QuibfixDialogue, DecliningEndsWithTheStatusOfTheQuestion)
+{
+    Bytes larger = standIn().unpatched;
+    larger.push_back(0);
+    Bytes largerPatched = standIn().patched;
+    largerPatched.push_back(0);
+    struct Case {
+        Bytes file;  // empty: no file at all
+        const char* typed;
+        int code;
+        std::string question;
+    } cases[] = {
+        {standIn().unpatched, "q n n", 0, Opened + original("q.exe")},
+        {standIn().patched, "q n n", 0,
+         Opened + "q.exe has been recognized as a quibfix-patched QUIBS.EXE file.\n"
+                  "Proceed to unpatch (revert back to original QUIBS.EXE) (Y/N)? "},
+        {larger, "q n n", -1,
+         Opened + "q.exe looks similar to the original QUIBS.EXE file, but\nthe filesize is larger!\n"
+                  "Proceed to patch anyway (Y/N)? "},
+        {largerPatched, "q n n", -1,
+         Opened + "q.exe looks similar to the quibfix-patched QUIBS.EXE file, but\n"
+                  "the filesize is larger!\nProceed to unpatch anyway (Y/N)? "},
+        {Bytes(500, 1), "q n n", -1, Opened + notValid("q.exe")},
+        {{}, "q n", -1, "\nError opening q.exe for input!"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir_.path() / "q.exe");
+        if (!c.file.empty())
+            put("q.exe", c.file);
+        EXPECT_EQ(run(c.typed), c.code) << c.question;
+        EXPECT_EQ(transcript, Banner + AskIn + c.question + Retry);
+    }
+}
+
+TEST_F(QuibfixDialogue, RetryingAsksForAnotherFile)
+{
+    put("good.exe", standIn().unpatched);
+    EXPECT_EQ(run("bad y good y out"), 0);
+    EXPECT_EQ(transcript.substr(0, (Banner + AskIn + "\nError opening bad.exe for input!" + Retry + AskIn).size()),
+              Banner + AskIn + "\nError opening bad.exe for input!" + Retry + AskIn);
+    EXPECT_EQ(get("out.exe"), standIn().patched);
+}
+
+TEST_F(QuibfixDialogue, AnUnrecognisedFileCanBeForcedToEitherForm)
+{
+    const StandInForms& s = standIn();
+    for (const char* answer : {"P", "p", "U", "u"}) {
+        SCOPED_TRACE(answer);
+        fs::remove(dir_.path() / "out.exe");
+        put("junk.exe", Bytes(1000, 0x44));
+        const bool patch = std::tolower(answer[0]) == 'p';
+        EXPECT_EQ(run(std::string("junk y x ") + answer + " out"), 0);
+        EXPECT_EQ(transcript.substr(0, (Banner + AskIn + Opened + notValid("junk.exe") + AskPU +
+                                        "please enter either p or u.\n" + AskPU)
+                                           .size()),
+                  Banner + AskIn + Opened + notValid("junk.exe") + AskPU +
+                      "please enter either p or u.\n" + AskPU);
+        Bytes out = get("out.exe");
+        ASSERT_EQ(out.size(), s.forms.runs.back().end());
+        for (const qxforms::PatchRun& run : s.forms.runs) {
+            const Bytes& want = patch ? run.patched : run.unpatched;
+            EXPECT_TRUE(std::equal(want.begin(), want.end(), out.begin() + run.offset));
+        }
+    }
+}
+
+TEST_F(QuibfixDialogue, AnAnswerTakesOneCharacterAndLeavesTheRestOfTheWord)
+{
+    put("quibs.exe", standIn().unpatched);
+    EXPECT_EQ(run("quibs yes\n"), 0);
+    EXPECT_EQ(get("es.exe"), standIn().patched);
+}
+
+TEST_F(QuibfixDialogue, ANameLongerThan127CharactersGoesOnIntoTheNextPrompt)
+{
+    const std::string head(127, 'n');
+    EXPECT_EQ(run(head + "abc"), -1);
+    EXPECT_EQ(transcript, Banner + AskIn + "\nError opening " + head + ".exe for input!" + Retry);
+}
+
+TEST_F(QuibfixDialogue, ReplacesAnExistingFileThroughATemporaryFile)
+{
+    put("quibs.exe", standIn().unpatched);
+    put("out.exe", Bytes(10, 0x77));
+    EXPECT_EQ(run("quibs y out y"), 0);
+    EXPECT_EQ(transcript, Banner + AskIn + Opened + original("quibs.exe") + AskOutPatched +
+                              AskOverwrite + "\nCreating temporary file...success!\n"
+                              "Now writing to temporary file 42...success!\n"
+                              "Now deleting your old out.exe file...success!\n"
+                              "And finally, renaming the new file 42 to out.exe...success!\n" +
+                              succeeded("quibs.exe"));
+    EXPECT_EQ(get("out.exe"), standIn().patched);
+    EXPECT_EQ(names(), (std::set<std::string>{"quibs.exe", "out.exe"}));
+}
+
+TEST_F(QuibfixDialogue, DecliningToOverwriteAsksForAnotherName)
+{
+    put("quibs.exe", standIn().unpatched);
+    put("out.exe", Bytes(10, 0x77));
+    EXPECT_EQ(run("quibs y out n other"), 0);
+    EXPECT_EQ(get("out.exe"), Bytes(10, 0x77));
+    EXPECT_EQ(get("other.exe"), standIn().patched);
+}
+
+TEST_F(QuibfixDialogue, FoldersTypedWithBackslashesHoldTheTemporaryFile)
+{
+    fs::create_directory(dir_.path() / "sub");
+    put("sub/quibs.exe", standIn().unpatched);
+    put("sub/out.exe", Bytes(3, 1));
+    std::set<std::string> created;
+    auto real = files_.open;
+    files_.open = [&, real](const char* n, const char* m) {
+        if (std::strcmp(m, "wbx") == 0)
+            created.insert(n);
+        return real(n, m);
+    };
+    EXPECT_EQ(run("sub\\quibs y sub\\out y"), 0);
+    EXPECT_EQ(created, std::set<std::string>{"sub\\42"});
+    EXPECT_NE(transcript.find("renaming the new file sub\\42 to sub\\out.exe...success!"), std::string::npos);
+    EXPECT_EQ(get("sub/out.exe"), standIn().patched);
+}
+
+// Naming the input file as the output, by its own name or through another link.
+TEST_F(QuibfixDialogue, TheInputFileCanBeItsOwnOutput)
+{
+    for (bool direct : {false, true}) {
+        for (const char* outName : {"quibs", "link"}) {
+            SCOPED_TRACE(std::string(outName) + (direct ? " written directly" : " through a temporary file"));
+            fs::remove(dir_.path() / "link.exe");
+            put("quibs.exe", standIn().unpatched);
+            fs::create_hard_link(dir_.path() / "quibs.exe", dir_.path() / "link.exe");
+            quibfix::PatcherFiles saved = files_;
+            if (direct)
+                files_.open = [real = files_.open](const char* n, const char* m) {
+                    return std::strcmp(m, "wbx") == 0 ? nullptr : real(n, m);
+                };
+            const std::string out = std::string(outName) + ".exe";
+            EXPECT_EQ(run(std::string("quibs y ") + outName + " y y"), 0);
+            files_ = saved;
+            EXPECT_EQ(get(out.c_str()), standIn().patched);
+            if (direct) {
+                EXPECT_NE(transcript.find("\nError creating temporary file!\nProgram must directly overwrite " +
+                                          out + "! Proceed (Y/N)? \nWriting to file " + out + "...success!\n"),
+                          std::string::npos)
+                    << transcript;
+            }
+        }
+    }
+}
+
+TEST_F(QuibfixDialogue, AFailedDeleteLeavesTheOldFileAndNamesTheNewOne)
+{
+    put("quibs.exe", standIn().unpatched);
+    put("out.exe", Bytes(10, 0x77));
+    files_.remove = [](const char*) { return -1; };
+    EXPECT_EQ(run("quibs y out y"), -1);
+    const std::string tail = "Now deleting your old out.exe file...\nError! Cannot delete file!\n"
+                             "\nAs a result, the new file has been written to 42 instead of out.exe.\n" +
+                             Sorry;
+    ASSERT_GE(transcript.size(), tail.size());
+    EXPECT_EQ(transcript.substr(transcript.size() - tail.size()), tail) << "no closing line follows";
+    EXPECT_EQ(get("out.exe"), Bytes(10, 0x77));
+    EXPECT_EQ(get("42"), standIn().patched);
+}
+
+TEST_F(QuibfixDialogue, AFailedRenameNamesTheNewFile)
+{
+    put("quibs.exe", standIn().unpatched);
+    put("out.exe", Bytes(10, 0x77));
+    files_.rename = [](const char*, const char*) { return -1; };
+    EXPECT_EQ(run("quibs y out y"), -1);
+    const std::string tail = "Now deleting your old out.exe file...success!\n"
+                             "And finally, renaming the new file 42 to out.exe...FAILED!\n"
+                             "\nAs a result, the new file has been written to 42 instead of out.exe.\n" +
+                             Sorry;
+    ASSERT_GE(transcript.size(), tail.size());
+    EXPECT_EQ(transcript.substr(transcript.size() - tail.size()), tail);
+    EXPECT_FALSE(has("out.exe"));
+    EXPECT_EQ(get("42"), standIn().patched);
+}
+
+TEST_F(QuibfixDialogue, AFailedTemporaryFileLeavesTheOldFileUntouched)
+{
+    put("quibs.exe", standIn().unpatched);
+    put("out.exe", Bytes(10, 0x77));
+    files_.open = [real = files_.open](const char* n, const char* m) {
+        return std::strcmp(m, "wbx") == 0 ? std::fopen("/dev/full", "wb") : real(n, m);
+    };
+    EXPECT_EQ(run("quibs y out y n"), -1);
+    const std::string tail = "Now writing to temporary file 42...\nError while writing to temporary file 42!\n"
+                             "Program must directly overwrite out.exe! Proceed (Y/N)? " +
+                             failed("quibs.exe");
+    ASSERT_GE(transcript.size(), tail.size());
+    EXPECT_EQ(transcript.substr(transcript.size() - tail.size()), tail);
+    EXPECT_EQ(get("out.exe"), Bytes(10, 0x77));
+    EXPECT_EQ(names(), (std::set<std::string>{"quibs.exe", "out.exe"})) << "the broken copy is gone";
+}
+
+// When writing directly fails, the file holds what it held before; a file that this run created
+// is removed again.
+TEST_F(QuibfixDialogue, AFailedDirectWriteLosesNothing)
+{
+    for (bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "existing file" : "new file");
+        put("quibs.exe", standIn().unpatched);
+        fs::remove(dir_.path() / "out.exe");
+        if (existing)
+            put("out.exe", Bytes(10, 0x77));
+        quibfix::PatcherFiles saved = files_;
+        int emptied = 0;
+        files_.open = [real = files_.open, &emptied](const char* n, const char* m) -> std::FILE* {
+            if (std::strcmp(m, "wbx") == 0)
+                return nullptr;
+            if (std::strcmp(n, "out.exe") == 0 && std::strcmp(m, "wb") == 0 && emptied++ == 0) {
+                std::fclose(real(n, m));  // the file is emptied as a real open would
+                return std::fopen("/dev/full", "wb");
+            }
+            return real(n, m);
+        };
+        EXPECT_EQ(run(existing ? "quibs y out y y" : "quibs y out"), -1);
+        files_ = saved;
+        const std::string tail = "\nWriting to file out.exe...\nError writing to file out.exe! Program gives up!\n" +
+                                 failed("quibs.exe");
+        ASSERT_GE(transcript.size(), tail.size());
+        EXPECT_EQ(transcript.substr(transcript.size() - tail.size()), tail);
+        if (existing)
+            EXPECT_EQ(get("out.exe"), Bytes(10, 0x77));
+        else
+            EXPECT_FALSE(has("out.exe"));
+    }
+}
+
+TEST_F(QuibfixDialogue, InsistsOnAPathnameThatCanBeCreated)
+{
+    put("quibs.exe", standIn().unpatched);
+    EXPECT_EQ(run("quibs y nowhere\\x good"), 0);
+    EXPECT_NE(transcript.find(AskOutPatched + "\nTrouble creating new file nowhere\\x.exe. You must try a "
+                                              "different pathname.\n" +
+                              AskOutPatched),
+              std::string::npos);
+    EXPECT_EQ(get("good.exe"), standIn().patched);
+}
+
+// Root reads every file, so an unreadable one is made by refusing its opening for reading.
+TEST_F(QuibfixDialogue, AnExistingFileThatCannotBeReadIsStillAskedAbout)
+{
+    put("quibs.exe", standIn().unpatched);
+    put("out.exe", Bytes(10, 0x77));
+    failOpen("out.exe", "rb");
+    EXPECT_EQ(run("quibs y out n"), -1);
+    EXPECT_NE(transcript.find(AskOutPatched + AskOverwrite + AskOutPatched), std::string::npos) << transcript;
+    EXPECT_EQ(get("out.exe"), Bytes(10, 0x77));
+}
+
+// At the end of the input every question counts as answered no and no prompt repeats.
+TEST_F(QuibfixDialogue, ClosedInputEndsTheDialogueAtEveryPrompt)
+{
+    struct Case {
+        const char* typed;
+        int code;
+        std::string ending;
+    } cases[] = {
+        {"", -1, AskIn},
+        {"quibs", 0, original("quibs.exe") + Retry},
+        {"quibs y", -1, AskOutPatched + failed("quibs.exe")},
+        {"quibs y out", -1, AskOverwrite + AskOutPatched + failed("quibs.exe")},
+        {"quibs n", 0, Retry},
+        {"quibs n y", -1, Retry + AskIn},
+        {"junk", -1, notValid("junk.exe") + Retry},
+        {"junk y", -1, AskPU + Retry},
+        {"junk y x", -1, AskPU + "please enter either p or u.\n" + AskPU + Retry},
+        {"missing", -1, "\nError opening missing.exe for input!" + Retry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        put("quibs.exe", standIn().unpatched);
+        put("junk.exe", Bytes(20, 0));
+        put("out.exe", Bytes(10, 0x77));
+        EXPECT_EQ(run(c.typed), c.code);
+        ASSERT_GE(transcript.size(), c.ending.size());
+        EXPECT_EQ(transcript.substr(transcript.size() - c.ending.size()), c.ending);
+        EXPECT_EQ(get("out.exe"), Bytes(10, 0x77));
+        EXPECT_EQ(names(), (std::set<std::string>{"quibs.exe", "junk.exe", "out.exe"}));
+    }
+
+    // The direct question after a failed temporary file.
+    failOpen("42", "wbx");
+    files_.open = [real = files_.open](const char* n, const char* m) {
+        return std::strcmp(m, "wbx") == 0 ? nullptr : real(n, m);
+    };
+    EXPECT_EQ(run("quibs y out y"), -1);
+    EXPECT_NE(transcript.find("Program must directly overwrite out.exe! Proceed (Y/N)? " + failed("quibs.exe")),
+              std::string::npos);
+    EXPECT_EQ(get("out.exe"), Bytes(10, 0x77));
+}
+
+TEST(AddDefaultExtension, AppendsExeWhenTheLastPartHasNoDot)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"quibs", "quibs.exe"},
+        {"quibs.", "quibs."},
+        {"quibs.bin", "quibs.bin"},
+        {"dir.x\\quibs", "dir.x\\quibs.exe"},
+        {"a\\b.c\\d", "a\\b.c\\d.exe"},
+        {"C:quibs", "C:quibs.exe"},
+        {"C:dir\\q", "C:dir\\q.exe"},
+        {"x.y:z", "x.y:z.exe"},
+        {"dir\\x.y:z", "dir\\x.y:z"},
+        {"dir.x/quibs", "dir.x/quibs"},  // a slash is no separator
+    };
+    for (const auto& [typed, expected] : cases) {
+        char name[quibfix::NameBufferSize] = {};
+        std::strcpy(name, typed);
+        quibfix::addDefaultExtension(name);
+        EXPECT_STREQ(name, expected) << typed;
+    }
+}
+
+class QuibfixTempFile : public QuibfixDialogue {
+protected:
+    int make(unsigned long pid, const char* outName, quibfix::Patcher*& keep)
+    {
+        files_.processId = [pid] { return pid; };
+        patcher_ = std::make_unique<quibfix::Patcher>(stdin, stdout, standIn().game, files_);
+        std::strcpy(patcher_->outName, outName);
+        keep = patcher_.get();
+        return quibfix::makeTempFile(*patcher_);
+    }
+    std::unique_ptr<quibfix::Patcher> patcher_;
+};
+
+TEST_F(QuibfixTempFile, NumbersFollowTheProcessIdAndSkipExistingFiles)
+{
+    struct Case {
+        unsigned long pid;
+        std::vector<const char*> existing;
+        const char* outName;
+        const char* temp;
+    } cases[] = {
+        {41, {}, "out.exe", "42"},
+        {32766, {}, "out.exe", "32767"},
+        {32767, {}, "out.exe", "1"},
+        {65535, {}, "out.exe", "1"},
+        {100000, {}, "out.exe", "1697"},
+        {41, {"42", "43"}, "out.exe", "44"},
+        {32766, {"32767"}, "out.exe", "1"},
+        {41, {}, "C:out.exe", "C:42"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.temp);
+        for (const auto& e : fs::directory_iterator(dir_.path()))
+            fs::remove_all(e.path());
+        for (const char* e : c.existing)
+            put(e, Bytes(4, 9));
+        quibfix::Patcher* p = nullptr;
+        ASSERT_EQ(make(c.pid, c.outName, p), 0);
+        EXPECT_STREQ(p->tempName, c.temp);
+        ASSERT_NE(p->outFile, nullptr);
+        for (const char* e : c.existing)
+            EXPECT_EQ(get(e), Bytes(4, 9));
+    }
+}
+
+TEST_F(QuibfixTempFile, AnExistingFileThatCannotBeReadIsNeverEmptied)
+{
+    put("42", Bytes(4, 9));
+    failOpen("42", "rb");
+    quibfix::Patcher* p = nullptr;
+    ASSERT_EQ(make(41, "out.exe", p), 0);
+    EXPECT_STREQ(p->tempName, "43");
+    EXPECT_EQ(get("42"), Bytes(4, 9));
+}
+
+TEST_F(QuibfixTempFile, GivesUpAfter32767AttemptsSinceTheStart)
+{
+    int creations = 0;
+    files_.open = [real = files_.open, &creations](const char* n, const char* m) -> std::FILE* {
+        if (std::strcmp(m, "wbx") == 0) {
+            ++creations;
+            return nullptr;
+        }
+        return real(n, m);
+    };
+    quibfix::Patcher* p = nullptr;
+    EXPECT_EQ(make(41, "out.exe", p), -1);
+    EXPECT_EQ(creations, quibfix::MaxTempAttempts);
+    EXPECT_EQ(quibfix::makeTempFile(*p), -1);
+    EXPECT_EQ(creations, quibfix::MaxTempAttempts) << "the count runs from the program's start";
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include "PlayFixture.h"
+#include "play/Mechanisms.h"
+#include "play/ObjectMoves.h"
+#include "play/Tick.h"
+
+using ObjectMoves = PlayTest;
+
+struct PushCase {
+    const char* name;
+    char object, target;
+    TileCode top, bottom;  // of the target cell afterwards
+    const char* sound;     // expected sound, or ""
+};
+
+class PushOnto : public PlayTest, public ::testing::WithParamInterface<PushCase> {};
+
+TEST_P(PushOnto, LeavesTheCellAsItsRuleSays)
+{
+    const PushCase c = GetParam();
+    const char row[] = {'#', '@', c.object, c.target, '.', '#', 0};
+    Board({"######", row, "######"});
+    Begin();
+    Key(1, 0);
+    EXPECT_EQ(T(3, 1), c.top);
+    EXPECT_EQ(B(3, 1), c.bottom);
+    EXPECT_EQ(Game->HeroX, 2);
+    auto sounds = Sounds();
+    if (*c.sound)
+        EXPECT_EQ(sounds, (std::vector<std::string>{c.sound}));
+    else
+        EXPECT_TRUE(sounds.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tiles, PushOnto,
+    ::testing::Values(PushCase{"BlockIntoWater", 'B', '~', Soil, Floor, "sound 10 1"},
+                      PushCase{"BlockIntoBomb", 'B', 'b', Floor, Floor, "sound 11 1"},
+                      PushCase{"BlockOntoFire", 'B', 'F', Block, Fire, ""},
+                      PushCase{"CoolingBlockIntoFire", 'k', 'F', Water, Floor, ""},
+                      PushCase{"CoolingBlockIntoWater", 'k', '~', Ice, Floor, ""},
+                      PushCase{"CoolingBlockOntoSoil", 'k', ',', CoolingBlock, Floor, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ObjectMoves, BlockIsRefusedOnSoilAndFireComesBackWhenPushedOn)
+{
+    Board({"######", "#@B,.#", "#.BF.#", "######"});
+    Begin();
+    Key(1, 0);
+    EXPECT_EQ(Game->HeroX, 1) << "a Block does not enter Soil";
+    EXPECT_EQ(T(2, 1), Block);
+    ButtonList list;
+    ASSERT_EQ(MoveObject(0, 2, 2, 1, 0, NoTile, &list), 1);
+    EXPECT_EQ(T(3, 2), Block);
+    EXPECT_EQ(B(3, 2), Fire);
+    ASSERT_EQ(MoveObject(0, 3, 2, 1, 0, NoTile, &list), 1);
+    EXPECT_EQ(T(3, 2), Fire);
+    EXPECT_EQ(T(4, 2), Block);
+    EXPECT_EQ(list.count, 0) << "Fire records no press";
+}
+
+TEST_F(ObjectMoves, RowOfCoolingBlocksMovesFarthestFirstOrNotAtAll)
+{
+    Board({"#######", "#@kkk.#", "#######"});
+    Begin();
+    Key(1, 0);
+    EXPECT_EQ(T(3, 1), CoolingBlock);
+    EXPECT_EQ(T(4, 1), CoolingBlock);
+    EXPECT_EQ(T(5, 1), CoolingBlock);
+    EXPECT_EQ(Game->HeroX, 2);
+    // The farthest object is drawn first.
+    ASSERT_GE(Calls.drawn.size(), 2u);
+    EXPECT_EQ(Calls.drawn[0], std::make_pair(int16_t(5), int16_t(1)));
+
+    Board({"#######", "#@kkk##", "#######"});
+    Game->HeroX = 1;
+    Top(1, 1) = HeroEast;
+    Game->KeyedMoveMark = 0;
+    Key(1, 0);
+    EXPECT_EQ(T(2, 1), CoolingBlock);
+    EXPECT_EQ(Game->HeroX, 1);
+}
+
+TEST_F(ObjectMoves, BlockNeverPushesAndCoolingBlockNeverPushesABlock)
+{
+    Board({"#######", "#@Bk..#", "#@kB..#", "#######"});
+    Begin();
+    Game->HeroX = 1;
+    Game->HeroY = 1;
+    Key(1, 0);
+    EXPECT_EQ(T(2, 1), Block);
+    Game->HeroY = 2;
+    Game->KeyedMoveMark = 0;
+    Key(1, 0);
+    EXPECT_EQ(T(2, 2), CoolingBlock);
+}
+
+TEST_F(ObjectMoves, ButtonsUnderAPushedRowArePressedAfterTheWholeRow)
+{
+    // Three cooling blocks come to rest on toggle buttons: the walls toggle once per block.
+    Board({"########", "#@kkkx.#", "#.=....#", "########"});
+    Under(3, 1, ToggleButton);
+    Under(4, 1, ToggleButton);
+    Begin();
+    Key(1, 0);
+    EXPECT_EQ(T(5, 1), CoolingBlock);
+    EXPECT_EQ(B(3, 1), ToggleButton);
+    EXPECT_EQ(B(4, 1), ToggleButton);
+    EXPECT_EQ(B(5, 1), ToggleButton);
+    EXPECT_EQ(T(2, 2), ToggleWallOpen) << "toggled three times";
+}
+
+TEST_F(ObjectMoves, SlidingBlockCannotBePushedAlongItsAxis)
+{
+    Board({"#######", "#.@B__#", "#.....#", "#######"});
+    Begin();
+    Key(1, 0);  // the block slides east onto ice
+    ASSERT_EQ(T(4, 1), Block);
+    ASSERT_EQ(Game->SliderList.count, 1);
+    Game->KeyedMoveMark = 0;
+    HDC dc = 0;
+    ButtonList list;
+    EXPECT_EQ(PushBlock(dc, 4, 1, 1, 0, NoTile, &list), 0);
+    EXPECT_EQ(PushBlock(dc, 4, 1, -1, 0, NoTile, &list), 0);
+    EXPECT_EQ(Game->SliderList.count, 1) << "a refused push changes nothing";
+    EXPECT_EQ(PushBlock(dc, 4, 1, 0, 1, NoTile, &list), 1);
+    EXPECT_EQ(T(4, 2), Block);
+    EXPECT_EQ(Game->SliderList.count, 0);
+}
+
+TEST_F(ObjectMoves, SlidingBlockFollowsForceFloorsIceCornersAndBouncesOnIce)
+{
+    // Pushed east onto a north force floor, it goes north into an ice corner that sends it east.
+    Board({"#######", "#..X..#", "#.@B^.#", "#######"}, {{'X', IceCornerNorthWest}});
+    Begin();
+    Key(1, 0);
+    ASSERT_EQ(T(4, 2), Block);
+    EXPECT_EQ(Game->SliderList[0].dx, 0);
+    EXPECT_EQ(Game->SliderList[0].dy, -1);
+    Top(4, 1) = IceCornerNorthWest;
+    Top(3, 1) = Floor;
+    Tick();
+    EXPECT_EQ(T(4, 1), Block);
+    EXPECT_EQ(Game->SliderList[0].dx, 1) << "north into the corner turns east";
+    Tick();
+    EXPECT_EQ(T(5, 1), Block);
+    EXPECT_EQ(Game->SliderList.count, 0);
+}
+
+TEST_F(ObjectMoves, BlockOnIceBlockedBothWaysStaysRegistered)
+{
+    Board({"####", "#B#@", "####"});
+    Under(1, 1, Ice);
+    Begin();
+    uint8_t none = NoTile;
+    int16_t dx = 1, dy = 0;
+    GetSlideDirection(1, 1, 1, 1, dx, dy, MoverObject, none);
+    Tick();
+    EXPECT_EQ(T(1, 1), Block);
+    ASSERT_EQ(Game->SliderList.count, 1);
+    EXPECT_EQ(Game->SliderList[0].dx, 1) << "reversed twice";
+}
+
+TEST_F(ObjectMoves, BlockThroughATeleportLandsOnTheExitAndSlidesOn)
+{
+    Board({"########", "#.o....#", "#@Bo...#", "########"});
+    Begin();
+    Key(1, 0);
+    EXPECT_EQ(T(2, 1), Block) << "lands on the exit teleport";
+    EXPECT_EQ(B(2, 1), Teleport);
+    EXPECT_EQ(T(3, 2), Teleport) << "the entered teleport is not written";
+    Tick();
+    EXPECT_EQ(T(3, 1), Block);
+    EXPECT_EQ(B(2, 1), Floor);
+    EXPECT_EQ(T(2, 1), Teleport);
+}
+
+TEST_F(ObjectMoves, SlidingBlockOntoTheHeroKillsHim)
+{
+    Board({"######", "#B__@#", "######"});
+    Under(1, 1, Ice);
+    Begin();
+    uint8_t none = NoTile;
+    int16_t dx = 1, dy = 0;
+    GetSlideDirection(1, 1, 1, 1, dx, dy, MoverObject, none);
+    Tick(3);
+    EXPECT_EQ(Calls.deaths, (std::vector<int16_t>{DeathByBlock}));
+    EXPECT_FALSE(Calls.Lines("start 1 1").empty());
+}
+
+TEST_F(ObjectMoves, HeldTrapKeepsABlockAndAnUnlinkedTrapForever)
+{
+    Board({"#######", "#@BU.u#", "#..B..#", "#######"});
+    Under(3, 2, Trap);
+    TrapLinkOf(5, 1, 3, 1, 0);
+    Begin();
+    Key(1, 0);
+    EXPECT_EQ(T(3, 1), Block);
+    EXPECT_EQ(Game->TrapLinkList[0].HoldFlag, 1) << "entering the trap makes it hold";
+    Game->KeyedMoveMark = 0;
+    Key(1, 0);
+    EXPECT_EQ(Game->HeroX, 2) << "held";
+    Game->TrapLinkList[0].HoldFlag = 0;
+    Game->KeyedMoveMark = 0;
+    Key(1, 0);
+    EXPECT_EQ(T(4, 1), Block);
+
+    ButtonList list;
+    EXPECT_EQ(MoveObject(0, 3, 2, 1, 0, NoTile, &list), 0) << "no link: never lets go";
+    EXPECT_EQ(T(3, 2), Block);
+}
+
+TEST_F(ObjectMoves, ClonerTemplateCannotBePushedAndCoolingBlockOnClonerIsCopied)
+{
+    Board({"######", "#@k..#", "#.k..#", "######"});
+    Under(2, 1, ClonerBlockEast);
+    Under(2, 2, Cloner);
+    Begin();
+    Key(1, 0);
+    EXPECT_EQ(T(3, 1), Floor);
+    EXPECT_EQ(Game->HeroX, 1);
+    HDC dc = 0;
+    EXPECT_EQ(MoveObjectAndPress(dc, 2, 2, 1, 0, NoTile), 1);
+    EXPECT_EQ(T(2, 2), CoolingBlock) << "the template stays";
+    EXPECT_EQ(T(3, 2), CoolingBlock);
+}

@@ -1,0 +1,122 @@
+#include "PlayDoubles.h"
+
+#include "board/GameState.h"
+#include "board/Inventory.h"
+#include "flow/Flow.h"
+#include "play/LevelStart.h"
+#include "sound/Sound.h"
+#include "windows/InfoPanel.h"
+#include "windows/Shell.h"
+#include "windows/View.h"
+
+PlayCalls Calls;
+
+std::vector<std::string> PlayCalls::Lines(const std::string& prefix) const
+{
+    std::vector<std::string> out;
+    for (const auto& line : log)
+        if (line.rfind(prefix, 0) == 0)
+            out.push_back(line);
+    return out;
+}
+
+void HookPlayObservers()
+{
+    SetSoundEffectHook(
+        [](void*, int16_t sound, int16_t interrupt) {
+            Calls.log.push_back("sound " + std::to_string(sound) + " " + std::to_string(interrupt));
+        },
+        nullptr);
+    SetLevelStartHook(
+        [](void*, int16_t level, int16_t restart) {
+            Calls.log.push_back("start " + std::to_string(level) + " " + std::to_string(restart));
+        },
+        nullptr);
+    SetLevelMusicHook(
+        [](void*, int16_t level) { Calls.log.push_back("music " + std::to_string(level)); }, nullptr);
+    SetLevelCompleteHook(
+        [](void*, int16_t level) { Calls.log.push_back("complete " + std::to_string(level)); }, nullptr);
+}
+
+// The shell's handles: fixed non-zero numbers.
+HINSTANCE ProgramInstance = 40;
+HMENU MainMenu = 41;
+HWND MainWindow = 42;
+HWND BoardWindow = 43;
+HWND TimeCounterWindow = 44;
+
+int ShowGameMessage(HWND, LPCSTR text, UINT type)
+{
+    Calls.messages.push_back(text);
+    Calls.log.push_back(std::string("message ") + text);
+    if (!Calls.answers.empty()) {
+        int answer = Calls.answers.front();
+        Calls.answers.pop_front();
+        return answer;
+    }
+    return (type & 0x0F) == MB_YESNO ? IDNO : IDOK;
+}
+
+int16_t ShowDeathMessage()
+{
+    Calls.deaths.push_back(Game->DeathReason);
+    Calls.deathTops.push_back(IsOnBoard(Game->HeroX, Game->HeroY) ? Top(Game->HeroX, Game->HeroY) : NoTile);
+    Calls.log.push_back("death " + std::to_string(Game->DeathReason));
+    return IDOK;
+}
+
+void UpdateInfoPanel(uint16_t flags)
+{
+    Calls.log.push_back("panel " + std::to_string(flags));
+    if (flags & InfoInventory)
+        InventoryChanged = 0;
+}
+
+void DrawCell(HDC, int16_t x, int16_t y) { Calls.drawn.emplace_back(x, y); }
+void InvalidateCell(int16_t x, int16_t y) { Calls.invalidated.emplace_back(x, y); }
+void CenterViewOnHero(HDC, int16_t, int16_t, int16_t, int16_t) {}
+
+HDC GetDC(HWND) { return ++Calls.openDCs, 77; }
+int ReleaseDC(HWND, HDC) { return --Calls.openDCs, 1; }
+
+UINT SetTimer(HWND, UINT id, UINT, TIMERPROC)
+{
+    if (Calls.failTimers)
+        return 0;
+    Calls.timers[id] = true;
+    Calls.log.push_back("timer set " + std::to_string(id));
+    return id;
+}
+BOOL KillTimer(HWND, UINT id)
+{
+    Calls.timers.erase(id);
+    Calls.log.push_back("timer kill " + std::to_string(id));
+    return TRUE;
+}
+BOOL PostMessage(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    Calls.log.push_back("post " + std::to_string(message) + " " + std::to_string(wParam));
+    return TRUE;
+}
+UINT CheckMenuItem(HMENU, UINT item, UINT flags)
+{
+    Calls.menuCheck[item] = flags & MF_CHECKED;
+    return 0;
+}
+BOOL EnableMenuItem(HMENU, UINT item, UINT flags)
+{
+    Calls.menuEnable[item] = flags & MF_GRAYED;
+    return 0;
+}
+void DrawMenuBar(HWND) {}
+void SetWindowText(HWND, LPCSTR text) { Calls.title = text; }
+void InvalidateRect(HWND hwnd, const RECT* rect, BOOL)
+{
+    if (hwnd == BoardWindow && rect == nullptr)
+        ++Calls.boardRepaints;
+}
+WORD SetWindowWord(HWND, int, WORD) { return 0; }
+HCURSOR LoadCursor(HINSTANCE, LPCSTR) { return 90; }
+HCURSOR SetCursor(HCURSOR) { return 91; }
+HWND SetCapture(HWND) { return 0; }
+void ReleaseCapture() {}
