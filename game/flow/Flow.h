@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "board/TileCode.h"
 #include "play/PlayTypes.h"
 
 // The game's total score.
@@ -14,6 +15,36 @@ void CompleteLevel(HWND owner);
 
 // One step of the ending: from the timer with repaint 0, from the board's paint with repaint 1.
 void PlayEnding(int16_t repaint);
+
+// Draws one tile enlarged to width x height at (x, y); a mover over a non-zero bottom code is
+// composed in the tile sheet's scratch cell first.
+void StretchTile(HDC dc, int16_t x, int16_t y, int16_t width, int16_t height, TileCode top, TileCode bottom);
+
+// The Level Complete dialog (DLG_COMPLETE): scores the level in GameState at its initialisation.
+BOOL COMPLETEMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Control ids of the Level Complete dialog.
+inline constexpr int CompleteHeadlineId = 101;
+inline constexpr int CompleteTimeBonusId = 102;
+inline constexpr int CompleteLevelBonusId = 103;
+inline constexpr int CompleteTotalScoreId = 104;
+inline constexpr int CompleteRecordId = 105;
+inline constexpr int CompleteOnwardId = 106;
+inline constexpr int CompleteLevelScoreId = 108;
+
+// Scoring parts, each from the level's own numbers.
+// Ten points a second left; saturates instead of wrapping for time limits above 3276 seconds.
+int16_t TimeBonus(int16_t secondsLeft);
+// 500 a level number, shrunk by a fifth for each restart while it stays at 500 or more.
+int32_t LevelBonus(int16_t level, int16_t attempts);
+const char* CompletionHeadline(int16_t attempts);
+
+// The ending's steps: 1-31 the zoom, 32-103 the dance, 104 the closing messages, 105 for good.
+inline constexpr int16_t EndingDanceStep = 32;
+inline constexpr int16_t EndingClosingStep = 104;
+
+// The story told after completing level 50, 60, ... 140; null after any other level.
+const char* StoryMessage(int16_t level);
 
 // Observer of completed levels, called by CompleteLevel with the completed level before anything
 // follows it. Used by the replay driver and tests.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "win16.h"
+
 // Sound effect numbers; each is named by its settings key.
 enum SoundNumber : int16_t {
     PickUpToolSound = 0,
@@ -33,6 +35,45 @@ void PlaySoundEffect(int16_t sound, int16_t interrupt);
 
 // Starts the music of `level`. Result 1 when a MIDI file is playing, else 0.
 int16_t PlayLevelMusic(int16_t level);
+
+// The multimedia library, bound at run time; 0 when absent.
+extern HINSTANCE MultimediaLibrary;
+// The devices that the library reported at binding.
+extern int16_t MidiDevicePresent;
+extern int16_t WaveDevicePresent;
+// A MIDI file is open on the sequencer, under MidiDeviceId.
+extern int16_t MusicPlaying;
+extern uint16_t MidiDeviceId;
+// Entries of the MIDI path list still in use (0 to 20); only goes down as missing files drop out.
+extern int16_t MidiFileCount;
+
+// Binds the library and its five entry points and reads the device counts; forces MusicOn and
+// SoundsOn off without the matching device (the settings keep their values). 1 when loaded.
+int16_t LoadMultimedia();
+// Reads the sound and MIDI paths once, through the settings' "$" rule.
+void LoadMediaPaths();
+// Closes the sequencer when a file is open.
+void StopMusic();
+// Around pauses, deactivation and minimizing: the music stops, and starts again from the start of
+// the current level's file.
+void SuspendMusic();
+void ResumeMusic();
+// The main window's answer to a successful end-of-play notification: plays the open file again
+// from its start. 1 when play started again.
+int16_t ReplayMidi();
+// At shutdown, in this order after StopMusic: stops any sound, frees the paths; frees the library.
+void ReleaseMedia();
+void UnloadMultimedia();
+
+// Opens path on the sequencer (unless replay is set, which plays the device opened last again)
+// and plays it from the start with the end reported to notifyWindow. 0 or the MCI error.
+uint32_t OpenAndPlayMidi(HWND notifyWindow, const char* path, int16_t replay);
+// "MIDI Error on file %s: " and the library's text for error, in the game's message box.
+void ShowMidiError(uint32_t error, const char* path);
+
+// The copies of the media paths (null: missing), for tests and diagnostics.
+const char* SoundPath(int16_t sound);
+const char* MidiPath(int16_t index);
 
 // Observers of what the game asks the sound layer to do. The replay driver and tests use them to
 // record the sequence of effects; the hooks are called before anything is played. Pass nullptr to

@@ -670,7 +670,12 @@ bool TakeMessage(MSG* msg, HWND filter, bool remove) {
             *msg = *it;
             if (remove) {
                 q.erase(it);
-                if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) S().keys[msg->wParam & 0xFF] |= 0x80;
+                // The key state follows the messages as they are taken, as GetKeyState reports it.
+                if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+                    uint8_t& k = S().keys[msg->wParam & 0xFF];
+                    if (!(msg->lParam & 0x40000000)) k ^= 1;
+                    k |= 0x80;
+                }
                 if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) S().keys[msg->wParam & 0xFF] &= 0x7F;
             }
             return true;

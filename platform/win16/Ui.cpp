@@ -171,7 +171,6 @@ private:
         if (e->isAutoRepeat()) return;
         HWND target = KeyTarget(top);
         if (down) {
-            S().keys[vk & 0xFF] = uint8_t((S().keys[vk & 0xFF] ^ 1) | 0x80);
             Post(target, WM_KEYDOWN, WPARAM(vk), MAKELONG(1, 0));
             if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) {
                 S().repeatKey = vk;
@@ -179,7 +178,6 @@ private:
                 S().repeatDue = Now() + DWORD(RepeatInitialDelay());
             }
         } else {
-            S().keys[vk & 0xFF] &= 0x7F;
             if (S().repeatKey == vk) S().repeatKey = 0;
             Post(target, WM_KEYUP, WPARAM(vk), MAKELONG(1, 0xC000));
         }
@@ -220,7 +218,8 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
         if (Window* w = Win(h_)) {
-            if (w->isDialog) Post(h_, WM_COMMAND, IDCANCEL, 0);
+            // A dialog's procedure decides what its close box means.
+            if (w->isDialog) Post(h_, WM_CLOSE, 0, 0);
             else Post(h_, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
     }
@@ -774,6 +773,7 @@ void ScriptedDialogLoop(Window* dlg, const std::string& templ) {
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     EnsureApp();
     Window* top = TopOf(Win(owner));
+    HWND topHandle = top ? top->h : 0;
     BOOL wasDisabled = top ? EnableWindow(top->h, FALSE) : FALSE;
     int answer;
     if (S().scripted) {
@@ -821,7 +821,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         box->deleteLater();
         answer = result ? result : IDCANCEL;
     }
-    if (top && Win(top->h) && !wasDisabled) EnableWindow(top->h, TRUE);
+    if (Win(topHandle) && !wasDisabled) EnableWindow(topHandle, TRUE);
     return answer;
 }
 
@@ -1154,7 +1154,9 @@ int DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc, LPA
     }
     d->proc = DialogWndProc;
     d->dlgProc = proc;
-    Window* ownerTop = Win(d->owner);
+    d->top->client->installEventFilter(new KeyFilter(h, d->top->client));
+    HWND ownerHandle = d->owner;
+    Window* ownerTop = Win(ownerHandle);
     BOOL ownerWasDisabled = ownerTop ? EnableWindow(ownerTop->h, FALSE) : FALSE;
     HWND firstStop = 0;
     for (HWND c : d->children)
@@ -1188,12 +1190,14 @@ int DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc, LPA
         result = dw->result;
         DestroyWindow(h);
     }
-    if (ownerTop && Win(ownerTop->h)) {
-        if (!ownerWasDisabled) EnableWindow(ownerTop->h, TRUE);
-        S().active = ownerTop->h;
-        if (ownerTop->top && !S().scripted) ownerTop->top->activateWindow();
+    // The owner may have gone while the dialog was up: look it up again by its handle.
+    Window* back = Win(ownerHandle);
+    if (back) {
+        if (!ownerWasDisabled) EnableWindow(ownerHandle, TRUE);
+        S().active = ownerHandle;
+        ActivateTop(back);
     }
-    S().focus = Win(oldFocus) ? oldFocus : (ownerTop && Win(ownerTop->h) ? ownerTop->h : 0);
+    S().focus = Win(oldFocus) ? oldFocus : (back ? ownerHandle : 0);
     return result;
 }
 
@@ -1274,11 +1278,9 @@ static HWND KeyWindow() {
 }
 
 void KeyDown(int vk, bool repeat) {
-    S().keys[vk & 0xFF] = uint8_t((repeat ? S().keys[vk & 0xFF] : (S().keys[vk & 0xFF] ^ 1)) | 0x80);
     Post(KeyWindow(), WM_KEYDOWN, WPARAM(vk), MAKELONG(1, repeat ? 0x4000 : 0));
 }
 void KeyUp(int vk) {
-    S().keys[vk & 0xFF] &= 0x7F;
     Post(KeyWindow(), WM_KEYUP, WPARAM(vk), MAKELONG(1, 0xC000));
 }
 void Key(int vk) {

@@ -3,6 +3,7 @@
 #include "board/GameState.h"
 #include "board/Inventory.h"
 #include "flow/Flow.h"
+#include "form/BindingPlaces.h"
 #include "play/LevelStart.h"
 #include "sound/Sound.h"
 #include "windows/InfoPanel.h"
@@ -120,3 +121,37 @@ HCURSOR LoadCursor(HINSTANCE, LPCSTR) { return 90; }
 HCURSOR SetCursor(HCURSOR) { return 91; }
 HWND SetCapture(HWND) { return 0; }
 void ReleaseCapture() {}
+
+// Level completion without its dialog (a dialog that cannot be shown counts as cancelled): the
+// ending after the bound transition or last level, else the next level's fresh start.
+int32_t CurrentScore = 0;
+namespace {
+LevelCompleteHook g_completeHook = nullptr;
+void* g_completeContext = nullptr;
+}  // namespace
+void SetLevelCompleteHook(LevelCompleteHook hook, void* context)
+{
+    g_completeHook = hook;
+    g_completeContext = context;
+}
+void CompleteLevel(HWND)
+{
+    const int16_t level = Game->Level;
+    if (g_completeHook)
+        g_completeHook(g_completeContext, level);
+    if (level == int16_t(TransitionLevel(2)) || level == int16_t(LastLevel(3))) {
+        Game->EndingCounter = 1;
+        Game->HeroSliding = 0;
+        Game->DeathReason = 0;
+        Game->SliderList.count = 0;
+        Game->CreatureList.count = 0;
+        return;
+    }
+    StartLevel(int16_t(level + 1), 0);
+}
+void PlayEnding(int16_t repaint)
+{
+    Calls.log.push_back("ending " + std::to_string(Game->EndingCounter) + " " + std::to_string(repaint));
+    if (Game->EndingCounter < 105)
+        Game->EndingCounter = int16_t(Game->EndingCounter + 1);
+}

@@ -640,10 +640,14 @@ void DumpLevel(std::ostream& out, int position, const Record& r)
     std::map<uint8_t, char> chars;
     for (auto& [c, code] : builtIn)
         chars.emplace(code, c);
-    std::string pool;
+    // Letters and digits first, so dumped maps stay readable.
+    std::string order = "ADHIJKLMOPQTVWXZdelmpqwz0123456789";
     for (int c = 0x21; c < 0x7F; ++c)
-        if (!builtIn.count(static_cast<char>(c)))
-            pool += static_cast<char>(c);
+        order += static_cast<char>(c);
+    std::string pool;
+    for (char c : order)
+        if (!builtIn.count(c) && pool.find(c) == std::string::npos)
+            pool += c;
     std::vector<std::pair<char, uint8_t>> added;
 
     const Layer floor{};

@@ -1,0 +1,120 @@
+// The ending: the zoom onto the hero at the exit, the dance, the closing messages and the ending
+// picture, which then stays on the board.
+#include <cstdio>
+
+#include "board/GameState.h"
+#include "flow/Flow.h"
+#include "form/BindingPlaces.h"
+#include "settings/Settings.h"
+#include "windows/Shell.h"
+#include "windows/View.h"
+
+namespace {
+
+constexpr int16_t ViewPixels = 288;
+
+const char ClosingCongratulation[] = "Congratulations, Quib!\nYou have come through every level and finished the game!";
+
+const char EndingStory[] =
+    "With the last gate behind him, Quib climbs out into the sunshine with his pockets full of quibs. "
+    "The whole valley turns out to cheer, and there is cake for everyone.";
+
+const char ClosingAdvice[] =
+    "You can still raise your score: go back and complete any levels you skipped, and try to beat your "
+    "old times. When a replayed level scores better than before, your total grows by the difference. "
+    "Best Times on the Game menu shows the score of each level.";
+
+void CopyCellTo(HDC dst, int x, int y, TileCode code, DWORD rop)
+{
+    BitBlt(dst, x, y, TileSize, TileSize, MemoryDC, TileSheetX(code), TileSheetY(code), rop);
+}
+
+void DrawEndingPicture(HDC dc)
+{
+    HBITMAP picture = LoadBitmap(ProgramInstance, "quibend");
+    if (!picture)
+        return;
+    HGDIOBJ previous = SelectObject(MemoryDC, picture);
+    BitBlt(dc, 0, 0, ViewPixels, ViewPixels, MemoryDC, 0, 0, SRCCOPY);
+    SelectObject(MemoryDC, previous);
+    DeleteObject(picture);
+}
+
+// The levels up to the last level that hold a completed record. The bound is compared as a
+// signed 16-bit number after each level, so 0, 1 and values above 32767 examine level 1 alone;
+// the count stops at 32767 instead of wrapping around to negative level numbers.
+int16_t CountCompletedLevels()
+{
+    const int16_t last = int16_t(LastLevel(2));
+    int16_t count = 0;
+    for (int32_t level = 1;; ++level) {
+        int32_t score = -1;
+        if (ReadLevelProgress(int16_t(level), nullptr, 0, nullptr, &score) && score != -1)
+            ++count;
+        if (level >= last)
+            break;
+    }
+    return count;
+}
+
+void ShowClosingMessages(HDC dc)
+{
+    ShowGameMessage(MainWindow, ClosingCongratulation, MB_OK);
+    DrawEndingPicture(dc);
+    ShowGameMessage(MainWindow, EndingStory, MB_OK);
+    char text[512];
+    std::snprintf(text, sizeof text, "You completed %d levels with a total score of %ld points.\n\n%s",
+                  int(CountCompletedLevels()), long(CurrentScore), ClosingAdvice);
+    ShowGameMessage(MainWindow, text, MB_OK);
+}
+
+}  // namespace
+
+void StretchTile(HDC dc, int16_t x, int16_t y, int16_t width, int16_t height, TileCode top, TileCode bottom)
+{
+    TileCode source = top;
+    if (bottom != 0 && IsMoverCode(top)) {
+        const int sx = TileSheetX(ScratchCell), sy = TileSheetY(ScratchCell);
+        CopyCellTo(MemoryDC, sx, sy, bottom, SRCCOPY);
+        CopyCellTo(MemoryDC, sx, sy, MoverMaskCell(top), SRCPAINT);
+        CopyCellTo(MemoryDC, sx, sy, MoverSpriteCell(top), SRCAND);
+        source = ScratchCell;
+    }
+    StretchBlt(dc, x, y, width, height, MemoryDC, TileSheetX(source), TileSheetY(source), TileSize, TileSize,
+               SRCCOPY);
+}
+
+void PlayEnding(int16_t repaint)
+{
+    const int16_t k = Game->EndingCounter;
+    HDC dc = GetDC(BoardWindow);
+    if (k < EndingDanceStep) {
+        static const TileCode frames[3] = {Exit, ExitFrame2, ExitFrame3};
+        const int16_t size = int16_t(TileSize + 8 * k);
+        int16_t x = int16_t((Game->HeroX - Game->ViewOriginX) * TileSize - 4 * k);
+        int16_t y = int16_t((Game->HeroY - Game->ViewOriginY) * TileSize - 4 * k);
+        if (x < 0)
+            x = 0;
+        if (y < 0)
+            y = 0;
+        StretchTile(dc, x, y, size, size, HeroSouth, frames[k % 3]);
+    } else if (k < EndingClosingStep) {
+        if (k % 2 == 0 || repaint) {
+            if (RandomBelow(2) == 0)
+                StretchTile(dc, 0, 0, ViewPixels, ViewPixels, HeroSouth, Exit);
+            else
+                StretchTile(dc, 0, 0, ViewPixels, ViewPixels, HeroAtExit, 0);
+        }
+    } else if (k == EndingClosingStep && !repaint) {
+        ShowClosingMessages(dc);
+    } else {
+        if (repaint)
+            DrawEndingPicture(dc);
+        ReleaseDC(BoardWindow, dc);
+        return;
+    }
+    // A level started while the closing messages were open has ended the ending; leave it so.
+    if (Game->EndingCounter == k)
+        Game->EndingCounter = int16_t(k + 1);
+    ReleaseDC(BoardWindow, dc);
+}

@@ -1,0 +1,170 @@
+#include "DatFile.h"
+
+#include "Conversions.h"
+#include "files/Files.h"
+#include "process/Process.h"
+#include "profile/Profile.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+TDatReader::TDatReader(const std::string& path) {
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EInOutError(errno ? errno : ENOENT);
+    FBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) throw EInOutError(errno ? errno : EIO);
+}
+
+uint8_t TDatReader::ReadByte() {
+    if (FPos >= FBytes.size()) throw EInOutError(ReadPastEnd);
+    return FBytes[FPos++];
+}
+
+uint16_t TDatReader::ReadWord() {
+    if (FPos >= FBytes.size() || FBytes.size() - FPos < 2) throw EInOutError(ReadPastEnd);
+    uint16_t v = uint16_t(FBytes[FPos] | (FBytes[FPos + 1] << 8));
+    FPos += 2;
+    return v;
+}
+
+uint32_t TDatReader::ReadLong() {
+    uint32_t low = ReadWord();
+    return low | (uint32_t(ReadWord()) << 16);
+}
+
+std::string TDatReader::ReadBytes(size_t count) {
+    if (FPos > FBytes.size() || FBytes.size() - FPos < count) throw EInOutError(ReadPastEnd);
+    std::string out(reinterpret_cast<const char*>(FBytes.data() + FPos), count);
+    FPos += count;
+    return out;
+}
+
+uint32_t ReadSignature(TDatReader& file) {
+    if (file.Size() < 6) return 0;
+    file.Seek(0);
+    return file.ReadLong();
+}
+
+bool SignatureAccepted(uint32_t signature) {
+    return signature == SignatureVariant2 || signature == SignatureVariant258;
+}
+
+namespace {
+std::string UpToZero(const std::string& bytes) { return bytes.substr(0, bytes.find('\0')); }
+}  // namespace
+
+void ReadLevelRecord(TDatReader& file, TShortLevelData& level) {
+    level.RecordSize = file.ReadWord();
+    const size_t end = file.Position() + level.RecordSize;
+    level.LevelNumber = file.ReadWord();
+    level.TimeLimit = file.ReadWord();
+    level.QuibsRequired = file.ReadWord();
+    file.ReadWord();  // LayerMode
+    for (int layer = 0; layer < 2; ++layer)
+        if (uint16_t count = file.ReadWord()) file.Seek(file.Position() + count);
+    file.ReadWord();  // the field area's byte count; the record's size bounds the entries
+    level.Title.clear();
+    level.Hint.clear();
+    level.Password.clear();
+    bool haveTitle = false, haveHint = false, havePassword = false;
+    while (file.Position() < end) {
+        uint8_t type = file.ReadByte();
+        uint8_t length = file.ReadByte();
+        size_t start = file.Position();
+        // An entry that runs past the record's end is cut there.
+        size_t take = start >= end ? 0 : std::min<size_t>(length, end - start);
+        bool wanted = (type == 3 && !haveTitle) || (type == 7 && !haveHint) || (type == 6 && !havePassword);
+        if (!wanted) {
+            file.Seek(start + take);
+            continue;
+        }
+        std::string text = UpToZero(file.ReadBytes(take));
+        if (type == 3) {
+            level.Title = text;
+            haveTitle = true;
+        } else if (type == 7) {
+            level.Hint = text;
+            haveHint = true;
+        } else {
+            for (char& c : text) c = char(uint8_t(c) ^ PasswordScrambleByte);
+            level.Password = text;
+            havePassword = true;
+        }
+    }
+    file.Seek(end);
+}
+
+std::string LevelListEntry(const TShortLevelData& level) {
+    return std::to_string(level.LevelNumber) + " - " + level.Title;
+}
+
+std::string ScoreSectionName(const std::string& levelSetPath) {
+    return ExtractFileName(levelSetPath).substr(0, 16);
+}
+
+std::string ScoreFilePath() {
+    char folder[4096];
+    GetWindowsDirectory(folder, sizeof folder);
+    return std::string(folder) + "/QXScore.ini";
+}
+
+std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
+                              const std::string& def) {
+    std::vector<char> buffer(65536);
+    GetPrivateProfileString(section.c_str(), key.c_str(), def.c_str(), buffer.data(), uint32_t(buffer.size()),
+                            file.c_str());
+    return buffer.data();
+}
+
+int32_t ReadProfileInteger(const std::string& file, const std::string& section, const std::string& key,
+                           int32_t def) {
+    std::string text = ReadProfileString(file, section, key, "");
+    if (text.empty()) return def;
+    return TryStrToInt(text).value_or(def);
+}
+
+void ApplyProgressValue(const std::string& value, TShortLevelData& level) {
+    if (value.empty()) {
+        level.Played = level.Solved = false;
+        level.Score = 0;
+        level.TimeLeft = 0;
+        return;
+    }
+    size_t comma = value.find(',');
+    if (comma == std::string::npos) {
+        level.Played = true;
+        level.Solved = false;
+        level.Score = 0;
+        level.TimeLeft = 0;
+        return;
+    }
+    std::string rest = value.substr(comma + 1);
+    size_t second = rest.find(',');
+    // The score comes first; a value without a second comma fails on its (empty) time.
+    int32_t score = StrToInt(second == std::string::npos ? rest : rest.substr(second + 1));
+    int32_t time = StrToInt(second == std::string::npos ? std::string() : rest.substr(0, second));
+    level.Played = level.Solved = true;
+    level.Score = uint32_t(score);
+    level.TimeLeft = uint16_t(time);
+}
+
+std::string ExistingFile(const std::string& path) {
+    if (FileExists(path)) return path;
+    std::string resolved = ResolvePath(path.c_str());
+    return FileExists(resolved) ? resolved : std::string();
+}
+
+std::string FindInfoFile(const std::string& levelSetPath) {
+    std::string base = ChangeFileExtToNothing(levelSetPath);
+    if (std::string qxi = ExistingFile(base + ".qxi"); !qxi.empty()) return qxi;
+    return ExistingFile(base + ".bold");
+}
+
+uint32_t BoldTotal(const TDatFile& set) {
+    uint32_t total = 0;
+    for (size_t n = 1; n <= set.Levels.size(); ++n)
+        total += uint32_t(n) * 500 + uint32_t(set.Levels[n - 1].BoldTime) * 10;
+    return total;
+}

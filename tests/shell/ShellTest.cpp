@@ -1,0 +1,407 @@
+// The program shell in scripted mode: start-up, layout, pausing, keys and clicks, the game's
+// message box, frames, and the one shutdown path.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Scripted.h"
+#include "board/GameState.h"
+#include "play/LevelStart.h"
+#include "play/Tick.h"
+#include "plxaux.h"
+#include "settings/Settings.h"
+#include "sound/Sound.h"
+#include "windows/MenuCommands.h"
+#include "windows/Shell.h"
+#include "windows/View.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ResetShellGlobals() {
+    MainWindow = BoardWindow = InfoWindow = 0;
+    LevelCounterWindow = TimeCounterWindow = QuibsCounterWindow = InventoryWindow = 0;
+    BusyCount = PauseCount = 0;
+    MessageLoopStarted = ChordMask = IgnorePasswordsItemAdded = IgnorePasswords = HelpUsed = 0;
+    SavedKeyboardDelay = 0xFFFF;
+    SoundsOn = MusicOn = 0;
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = fs::temp_directory_path() / ("qx-shell-" + std::to_string(getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home / "windows");
+        setenv("WINDIR", (home / "windows").c_str(), 1);
+        unsetenv("PLXAUX_STARTUP");
+        previousDir = fs::current_path();
+        // The programs' folder: from the environment, else beside the tests' folder.
+        const char* env = getenv("QX_BIN_DIR");
+        fs::path bin = env ? fs::path(env) : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
+        ASSERT_TRUE(fs::exists(bin / "DRX.dat")) << bin;
+        fs::current_path(bin);  // the level set is found in the current folder first
+        scripted::Enable();
+        instance = scripted::Start();
+        scripted::Reset();
+        ResetShellGlobals();
+    }
+    void TearDown() override {
+        if (IsWindow(MainWindow)) DestroyWindow(MainWindow);
+        ReleaseAfterMessageLoop();
+        if (Game) FreeGameState();
+        scripted::Reset();
+        ResetShellGlobals();
+        if (!previousDir.empty()) fs::current_path(previousDir);
+        fs::remove_all(home);
+    }
+    void Start(int show = SW_SHOWNORMAL) {
+        ASSERT_TRUE(RegisterWindowClasses(instance));
+        ASSERT_TRUE(CreateGameWindows(instance, show));
+        MessageLoopStarted = 1;
+        Pump();
+    }
+    void Pump() { scripted::Pump(Accelerators, MainWindow); }
+    void TakeBannerDown() {
+        scripted::Key(VK_SPACE);
+        Pump();
+        ASSERT_EQ(Game->BannerShown, 0);
+        ASSERT_EQ(BusyCount, 0);
+    }
+    bool PauseChecked() { return GetMenuState(MainMenu, 116, MF_BYCOMMAND) & MF_CHECKED; }
+
+    fs::path home, previousDir;
+    HINSTANCE instance = 0;
+};
+
+TEST_F(ShellTest, ZeroFromTheStartupGateEndsTheProgramBeforeAnything) {
+    setenv("PLXAUX_STARTUP", "0", 1);
+    int before = PlxCalls().startup;
+    char name[] = "Quibs.exe";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(RunWinMain(1, argv, WinMain), 0);
+    EXPECT_EQ(PlxCalls().startup, before + 1);
+    EXPECT_FALSE(GetClassInfo(instance, "MainClass", nullptr));
+    EXPECT_EQ(MainWindow, 0);
+    EXPECT_TRUE(scripted::ModalLog().empty()) << "nothing is shown";
+}
+
+TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes) {
+    Start();
+    RECT r;
+    GetClientRect(MainWindow, &r);
+    EXPECT_EQ(r.right, 2 * LeftMargin + 448);
+    EXPECT_EQ(r.bottom, 2 * TopMargin + 288);
+    struct Child {
+        HWND hwnd;
+        int id, x, y, w, h;
+    } children[] = {
+        {BoardWindow, 1, LeftMargin, TopMargin, 288, 288},
+        {InfoWindow, 7, LeftMargin + 307, TopMargin - 6, 154, 300},
+        {LevelCounterWindow, 2, 45, 34, 55, 29},
+        {TimeCounterWindow, 3, 45, 96, 55, 29},
+        {QuibsCounterWindow, 4, 45, 186, 55, 29},
+        {InventoryWindow, 5, 13, 221, 128, 64},
+    };
+    for (const Child& c : children) {
+        ASSERT_TRUE(IsWindow(c.hwnd)) << c.id;
+        EXPECT_EQ(GetDlgCtrlID(c.hwnd), c.id);
+        GetClientRect(c.hwnd, &r);
+        EXPECT_EQ(r.right, c.w) << c.id;
+        EXPECT_EQ(r.bottom, c.h) << c.id;
+    }
+    EXPECT_EQ(GetParent(LevelCounterWindow), InfoWindow);
+    EXPECT_EQ(GetMenu(MainWindow), MainMenu);
+    EXPECT_EQ(scripted::MenuItemText(MainMenu, 0, 4), "E&xit");
+    WNDCLASS wc;
+    ASSERT_TRUE(GetClassInfo(instance, "CounterClass", &wc));
+    EXPECT_EQ(wc.cbWndExtra, 4);
+}
+
+TEST_F(ShellTest, ClosingTheWindowTakesTheShutdownPathAndEndsWithZero) {
+    WriteSetting(SettingCurrentLevel, 2);
+    int step = 0;
+    scripted::SetIdleHandler([&] {
+        if (step++ == 0) {
+            EXPECT_EQ(Game->Level, 2);
+            StartLevel(3, 0);
+            scripted::Close(MainWindow);
+            return true;
+        }
+        return false;  // the close must have ended the run before this
+    });
+    int quitsBefore = PlxCalls().helpQuit;
+    char name[] = "Quibs.exe";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(RunWinMain(1, argv, WinMain), 0);
+    EXPECT_EQ(step, 1);
+    EXPECT_EQ(ReadSetting(SettingCurrentLevel), 3);
+    EXPECT_EQ(Game, nullptr) << "released once the loop has ended";
+    EXPECT_FALSE(IsWindow(BoardWindow));
+    EXPECT_EQ(PlxCalls().helpQuit, quitsBefore) << "no help was used, so the help engine is not told to quit";
+}
+
+TEST_F(ShellTest, ShutdownKeepsGameStateUntilAfterTheMessageLoop) {
+    Start();
+    HelpUsed = 1;
+    int quitsBefore = PlxCalls().helpQuit;
+    PostMessage(MainWindow, WM_COMMAND, CmdExit, 0);
+    Pump();
+    EXPECT_TRUE(scripted::QuitPosted());
+    EXPECT_EQ(scripted::QuitCode(), 0);
+    EXPECT_FALSE(IsWindow(MainWindow));
+    EXPECT_EQ(TileSheet, 0);
+    EXPECT_EQ(MemoryDC, 0);
+    EXPECT_EQ(PlxCalls().helpQuit, quitsBefore + 1);
+    EXPECT_EQ(ReadSetting(SettingCurrentLevel), 1);
+    // A message handled after the destruction (code still running below a nested loop) still
+    // finds the game state.
+    ASSERT_NE(Game, nullptr);
+    EXPECT_EQ(Game->Level, 1);
+    ReleaseAfterMessageLoop();
+    EXPECT_EQ(Game, nullptr);
+}
+
+TEST_F(ShellTest, DeactivationAndMenuPauseNestAndBalance) {
+    Start();
+    TakeBannerDown();
+    scripted::Activate(false);
+    Pump();
+    EXPECT_EQ(PauseCount, 1);
+    EXPECT_EQ(BusyCount, 1);
+    scripted::Activate(true);
+    Pump();
+    EXPECT_EQ(PauseCount, 0);
+    EXPECT_EQ(BusyCount, 0);
+
+    scripted::Key(VK_F3);  // Pause through its accelerator
+    Pump();
+    EXPECT_EQ(PauseCount, 1);
+    EXPECT_TRUE(PauseChecked());
+    scripted::Activate(false);
+    Pump();
+    scripted::Activate(true);
+    Pump();
+    EXPECT_EQ(PauseCount, 1) << "still paused by the menu";
+    EXPECT_TRUE(PauseChecked());
+    scripted::Key(VK_F3);
+    Pump();
+    EXPECT_EQ(PauseCount, 0);
+    EXPECT_EQ(BusyCount, 0);
+    EXPECT_FALSE(PauseChecked());
+}
+
+TEST_F(ShellTest, EscMinimizesAndPausesOnceUntilRestored) {
+    Start();
+    TakeBannerDown();
+    scripted::Key(VK_ESCAPE);
+    Pump();
+    EXPECT_TRUE(IsIconic(MainWindow));
+    EXPECT_EQ(PauseCount, 1);
+    scripted::Minimize(MainWindow);  // already an icon
+    scripted::Activate(false);       // minimized: no further pause
+    Pump();
+    EXPECT_EQ(PauseCount, 1);
+    scripted::Restore(MainWindow);
+    Pump();
+    EXPECT_FALSE(IsIconic(MainWindow));
+    EXPECT_EQ(PauseCount, 0);
+    scripted::Activate(true);
+    Pump();
+    EXPECT_EQ(PauseCount, 0);
+    EXPECT_EQ(BusyCount, 0);
+}
+
+TEST_F(ShellTest, StartedMinimizedTheGameStartsPaused) {
+    Start(SW_SHOWMINNOACTIVE);
+    EXPECT_TRUE(IsIconic(MainWindow));
+    EXPECT_EQ(PauseCount, 1);
+    EXPECT_EQ(BusyCount, 2) << "the pause and the start-of-level banner";
+    scripted::Restore(MainWindow);
+    Pump();
+    EXPECT_EQ(PauseCount, 0);
+    EXPECT_EQ(BusyCount, 1);
+}
+
+TEST_F(ShellTest, KeyboardDelayIsZeroWhileActiveAndRestoredOtherwise) {
+    Start();
+    EXPECT_EQ(SavedKeyboardDelay, 1);
+    EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 0);
+    scripted::Activate(false);
+    Pump();
+    EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 1);
+    scripted::Activate(true);
+    Pump();
+    EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 0);
+    DestroyWindow(MainWindow);
+    EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 1) << "the shutdown puts the user's delay back";
+}
+
+TEST_F(ShellTest, BeforeVersion310TheKeyboardDelayIsLeftAlone) {
+    scripted::Display d;
+    d.version = 0x0003;  // 3.00
+    scripted::SetDisplay(d);
+    Start();
+    EXPECT_EQ(IsWindows31, 0);
+    scripted::Activate(false);
+    Pump();
+    scripted::Activate(true);
+    Pump();
+    EXPECT_EQ(SavedKeyboardDelay, 0xFFFF);
+    EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 1);
+}
+
+TEST_F(ShellTest, HiddenChordAppendsIgnorePasswordsOnce) {
+    Start();
+    HMENU game = GetSubMenu(MainMenu, 0);
+    int items = GetMenuItemCount(game);
+    scripted::Key('7');
+    scripted::Key('8');
+    scripted::Key('9');
+    Pump();
+    EXPECT_EQ(GetMenuItemCount(game), items) << "without Ctrl the chord keys do nothing";
+    scripted::KeyDown(VK_CONTROL);
+    scripted::Key('7');
+    scripted::Key(VK_NUMPAD8);  // the other code of the second key
+    Pump();
+    EXPECT_EQ(GetMenuItemCount(game), items);
+    EXPECT_EQ(IgnorePasswords, 0);
+    scripted::Key('9');
+    Pump();
+    ASSERT_EQ(GetMenuItemCount(game), items + 1);
+    EXPECT_EQ(scripted::MenuItemText(MainMenu, 0, items), "&Ignore Passwords");
+    EXPECT_EQ(GetMenuItemID(game, items), CmdIgnorePasswords);
+    EXPECT_EQ(IgnorePasswords, 1);
+    EXPECT_TRUE(GetMenuState(MainMenu, CmdIgnorePasswords, MF_BYCOMMAND) & MF_CHECKED);
+    scripted::Key('7');
+    scripted::Key('8');
+    scripted::Key('9');
+    scripted::KeyUp(VK_CONTROL);
+    Pump();
+    EXPECT_EQ(GetMenuItemCount(game), items + 1);
+    EXPECT_EQ(IgnorePasswords, 1) << "later chord keys do nothing";
+}
+
+TEST_F(ShellTest, ClickOnTheBoardTakesTheBannerDownAndSetsTheTarget) {
+    Start();
+    ASSERT_EQ(Game->BannerShown, 1);
+    Game->QueuedMove = 1;
+    scripted::Click(BoardWindow, 100, 40);
+    Pump();
+    EXPECT_EQ(Game->BannerShown, 0);
+    EXPECT_EQ(BusyCount, 0);
+    EXPECT_EQ(Game->MouseTargetOn, 1);
+    EXPECT_EQ(Game->MouseTargetX, 100 / 32 + Game->ViewOriginX);
+    EXPECT_EQ(Game->MouseTargetY, 40 / 32 + Game->ViewOriginY);
+    EXPECT_EQ(Game->QueuedMove, 0);
+    Game->MouseTargetOn = 0;
+    PostMessage(BoardWindow, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELONG(10, 10));
+    Pump();
+    EXPECT_EQ(Game->MouseTargetOn, 0) << "the second click of a double click sets no target";
+}
+
+TEST_F(ShellTest, GameMessageHoldsPlayAndBeepsWithItsIcon) {
+    Start();
+    TakeBannerDown();
+    struct Case {
+        UINT type;
+        int16_t sounds;
+        int beeps;
+        UINT beep;
+    } cases[] = {{MB_ICONQUESTION | MB_YESNO, 1, 1, MB_ICONQUESTION},
+                 {MB_OK, 1, 1, 0},
+                 {MB_ICONHAND | MB_OK, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SoundsOn = c.sounds;
+        int beeps = scripted::BeepCount();
+        int16_t busyInside = -1;
+        scripted::QueueHandler([&](const scripted::Modal& m) {
+            busyInside = BusyCount;
+            EXPECT_EQ(m.caption, "Quibbix");
+            EXPECT_EQ(m.text, "Hello");
+            return IDNO;
+        });
+        EXPECT_EQ(ShowGameMessage(MainWindow, "Hello", c.type), IDNO);
+        EXPECT_EQ(busyInside, 1);
+        EXPECT_EQ(BusyCount, 0);
+        EXPECT_EQ(scripted::BeepCount() - beeps, c.beeps) << c.type;
+        if (c.beeps) {
+            EXPECT_EQ(scripted::LastBeep(), c.beep);
+        }
+    }
+}
+
+TEST_F(ShellTest, AnUnreadableLevelSetShowsItsMessageAndExits) {
+    fs::current_path(home);  // no level set here, nor beside the test program
+    scripted::SetIdleHandler([] { return false; });
+    char name[] = "Quibs.exe";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(RunWinMain(1, argv, WinMain), 0) << "ended by the Exit command, not by the script";
+    ASSERT_FALSE(scripted::ModalLog().empty());
+    EXPECT_EQ(scripted::ModalLog()[0].text.rfind("Corrupt or inaccessible ", 0), 0u) << scripted::ModalLog()[0].text;
+    EXPECT_EQ(scripted::ModalLog()[0].caption, "Quibbix");
+    EXPECT_EQ(Game, nullptr);
+}
+
+// Pixels of a ring frame drawn on a grey memory surface.
+TEST_F(ShellTest, FramesLightTheTopLeftWhenRaised) {
+    HDC screen = GetDC(0);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(0, screen);
+    HBITMAP bm = CreateCompatibleBitmap(dc, 20, 20);
+    HGDIOBJ old = SelectObject(dc, bm);
+    const COLORREF white = RGB(255, 255, 255), grey = RGB(128, 128, 128), light = RGB(192, 192, 192);
+    struct Case {
+        int kind;  // 0 raised, 1 sunken, 2 flat
+        COLORREF top, left, bottom, right;
+    } cases[] = {{0, white, white, grey, grey}, {1, grey, grey, white, white}, {2, light, light, light, light}};
+    for (const Case& c : cases) {
+        RECT all;
+        SetRect(&all, 0, 0, 20, 20);
+        FillRect(dc, &all, GetStockObject(BLACK_BRUSH));
+        RECT r;
+        SetRect(&r, 5, 5, 15, 15);
+        if (c.kind == 2) DrawFlatFrame(dc, &r, 2);
+        else DrawBevelFrame(dc, &r, 2, c.kind == 0 ? 1 : 0);
+        EXPECT_EQ(GetPixel(dc, 9, 4), c.top) << c.kind;
+        EXPECT_EQ(GetPixel(dc, 9, 3), c.top) << "second ring" << c.kind;
+        EXPECT_EQ(GetPixel(dc, 4, 9), c.left) << c.kind;
+        EXPECT_EQ(GetPixel(dc, 9, 15), c.bottom) << c.kind;
+        EXPECT_EQ(GetPixel(dc, 15, 9), c.right) << c.kind;
+        EXPECT_EQ(GetPixel(dc, 9, 9), RGB(0, 0, 0)) << "the inside is left alone";
+        EXPECT_EQ(GetPixel(dc, 9, 2), RGB(0, 0, 0)) << "no third ring";
+    }
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+}
+
+TEST_F(ShellTest, BackgroundAndInfoPanelArePainted) {
+    Start();
+    int w, h;
+    auto main = scripted::WindowPixels(MainWindow, &w, &h);
+    ASSERT_EQ(w, 512);
+    auto at = [&](int x, int y) { return main[size_t(y) * size_t(w) + size_t(x)]; };
+    EXPECT_EQ(at(LeftMargin - 1, TopMargin + 100), 0xC0C0C0u) << "flat ring next to the board";
+    EXPECT_EQ(at(LeftMargin - 3, TopMargin + 100), 0xFFFFFFu) << "raised bevel, lit side";
+    EXPECT_EQ(at(LeftMargin + 290, TopMargin + 100), 0x808080u) << "raised bevel, dark side";
+
+    HBITMAP info = LoadBitmap(instance, "infownd");
+    ASSERT_NE(info, 0);
+    HDC mem = CreateCompatibleDC(0);
+    HGDIOBJ old = SelectObject(mem, info);
+    auto panel = scripted::WindowPixels(InfoWindow, &w, &h);
+    ASSERT_EQ(w, 154);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{10, 5}, std::pair{150, 296}, std::pair{30, 20}})
+        EXPECT_EQ(panel[size_t(y) * 154 + size_t(x)], GetPixel(mem, x, y)) << x << "," << y;
+    SelectObject(mem, old);
+    DeleteObject(info);
+    DeleteDC(mem);
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+// qxreplay: plays a level of a level set headlessly with the game's own code, from a script of
+// keys, clicks and ticks, and prints the outcome as one JSON object. See README.md.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Scripted.h"
+#include "board/GameState.h"
+#include "board/Inventory.h"
+#include "flow/Flow.h"
+#include "form/BindingPlaces.h"
+#include "play/LevelStart.h"
+#include "play/Tick.h"
+#include "sound/Sound.h"
+#include "windows/Shell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr UINT TickMilliseconds = 110;
+
+const char Usage[] =
+    "usage: qxreplay --levels FILE --level N [--seed S] [--windir DIR] [--answers yes,no,...] SCRIPT\n";
+
+struct Options {
+    std::string levels;
+    long level = 0;
+    bool haveSeed = false;
+    unsigned long seed = 0;
+    std::string windir;
+    std::vector<int> answers;
+    std::string script;
+};
+
+enum class StepKind { Key, Ticks, Click };
+struct Step {
+    StepKind kind;
+    int key = 0;
+    long count = 0;
+    int x = 0, y = 0;
+};
+
+bool ParseNumber(const std::string& text, long low, long high, long* out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno || *end != '\0' || v < low || v > high)
+        return false;
+    *out = v;
+    return true;
+}
+
+bool ParseAnswer(const std::string& word, int* answer)
+{
+    if (word == "yes") *answer = IDYES;
+    else if (word == "no") *answer = IDNO;
+    else if (word == "ok") *answer = IDOK;
+    else if (word == "cancel") *answer = IDCANCEL;
+    else if (word == "default") *answer = 0;
+    else {
+        long v = 0;
+        if (!ParseNumber(word, 0, 65535, &v))
+            return false;
+        *answer = int(v);
+    }
+    return true;
+}
+
+bool ParseScript(const std::string& script, std::vector<Step>* steps)
+{
+    size_t at = 0;
+    while (at < script.size()) {
+        if (script[at] == ' ' || script[at] == '\t' || script[at] == '\n') {
+            ++at;
+            continue;
+        }
+        size_t end = script.find_first_of(" \t\n", at);
+        std::string token = script.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? script.size() : end;
+        Step step{StepKind::Key};
+        if (token == "U") step.key = VK_UP;
+        else if (token == "D") step.key = VK_DOWN;
+        else if (token == "L") step.key = VK_LEFT;
+        else if (token == "R") step.key = VK_RIGHT;
+        else if (token == "t") { step.kind = StepKind::Ticks; step.count = 1; }
+        else if (token[0] == 't') {
+            step.kind = StepKind::Ticks;
+            if (!ParseNumber(token.substr(1), 0, 10000000, &step.count))
+                return false;
+        } else if (token.rfind("click:", 0) == 0) {
+            step.kind = StepKind::Click;
+            std::string rest = token.substr(6);
+            size_t comma = rest.find(',');
+            long x = 0, y = 0;
+            if (comma == std::string::npos || !ParseNumber(rest.substr(0, comma), 0, 65535, &x) ||
+                !ParseNumber(rest.substr(comma + 1), 0, 65535, &y))
+                return false;
+            step.x = int(x);
+            step.y = int(y);
+        } else {
+            return false;
+        }
+        steps->push_back(step);
+    }
+    return true;
+}
+
+bool ParseArguments(int argc, char** argv, Options* options)
+{
+    bool haveLevels = false, haveLevel = false, haveScript = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc)
+                return false;
+            *out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--levels") {
+            if (!value(&options->levels) || options->levels.empty())
+                return false;
+            haveLevels = true;
+        } else if (arg == "--level") {
+            if (!value(&text) || !ParseNumber(text, 1, 32767, &options->level))
+                return false;
+            haveLevel = true;
+        } else if (arg == "--seed") {
+            long seed = 0;
+            if (!value(&text) || !ParseNumber(text, 0, 0x7FFFFFFF, &seed))
+                return false;
+            options->seed = static_cast<unsigned long>(seed);
+            options->haveSeed = true;
+        } else if (arg == "--windir") {
+            if (!value(&options->windir) || options->windir.empty())
+                return false;
+        } else if (arg == "--answers") {
+            if (!value(&text))
+                return false;
+            size_t at = 0;
+            while (at <= text.size()) {
+                size_t comma = text.find(',', at);
+                std::string word = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+                int answer = 0;
+                if (!ParseAnswer(word, &answer))
+                    return false;
+                options->answers.push_back(answer);
+                if (comma == std::string::npos)
+                    break;
+                at = comma + 1;
+            }
+        } else if (!arg.empty() && arg[0] == '-' && arg.size() > 1) {
+            return false;
+        } else {
+            if (haveScript)
+                return false;
+            options->script = arg;
+            haveScript = true;
+        }
+    }
+    return haveLevels && haveLevel && haveScript;
+}
+
+// What happened, in order, as JSON objects.
+std::vector<std::string> Events;
+std::vector<int> Answers;
+size_t NextAnswer = 0;
+
+std::string JsonText(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c >= 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);  // 8-bit text as Latin-1
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+// Answers every message box and dialog in turn, recording the boxes; arms itself for the next one.
+void ArmModalHandler()
+{
+    scripted::QueueHandler([](const scripted::Modal& modal) {
+        if (!modal.isDialog)
+            Events.push_back("{\"message\": " + JsonText(modal.text) + "}");
+        int answer = NextAnswer < Answers.size() ? Answers[NextAnswer++] : 0;
+        ArmModalHandler();
+        return answer;
+    });
+}
+
+void HookEvents()
+{
+    SetSoundEffectHook(
+        [](void*, int16_t sound, int16_t interrupt) {
+            Events.push_back("{\"sound\": " + std::to_string(sound) + ", \"interrupt\": " +
+                             std::to_string(interrupt ? 1 : 0) + "}");
+        },
+        nullptr);
+    SetLevelStartHook(
+        [](void*, int16_t level, int16_t restart) {
+            Events.push_back("{\"start\": " + std::to_string(level) + ", \"restart\": " +
+                             (restart ? "true" : "false") + "}");
+        },
+        nullptr);
+    SetLevelCompleteHook(
+        [](void*, int16_t level) { Events.push_back("{\"complete\": " + std::to_string(level) + "}"); },
+        nullptr);
+}
+
+std::string Layer(const TileCode* layer)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (int i = 0; i < BoardCells; ++i) {
+        out += digits[layer[i] >> 4];
+        out += digits[layer[i] & 15];
+    }
+    return out + "\"";
+}
+
+std::string Movers(const RecordList<MoverRecord>& list)
+{
+    std::string out = "[";
+    for (int i = 0; i < list.count; ++i) {
+        const MoverRecord& r = list[i];
+        if (i)
+            out += ", ";
+        out += "[" + std::to_string(r.code) + ", " + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " +
+               std::to_string(r.dx) + ", " + std::to_string(r.dy) + "]";
+    }
+    return out + "]";
+}
+
+void PrintOutcome()
+{
+    const GameState& g = *Game;
+    std::string out = "{";
+    out += "\"level\": " + std::to_string(g.Level);
+    out += ", \"tick\": " + std::to_string(TickCounter);
+    out += ", \"hero\": [" + std::to_string(g.HeroX) + ", " + std::to_string(g.HeroY) + "]";
+    out += ", \"top\": " + Layer(g.TopLayer);
+    out += ", \"bottom\": " + Layer(g.BottomLayer);
+    out += ", \"seconds_left\": " + std::to_string(LevelCounters.SecondsLeft);
+    out += ", \"quibs_left\": " + std::to_string(LevelCounters.QuibsLeft);
+    out += ", \"death_reason\": " + std::to_string(g.DeathReason);
+    out += ", \"inventory\": [";
+    for (int i = 0; i < 8; ++i)  // the eight counts, in item code order
+        out += (i ? ", " : "") + std::to_string(Inventory[i]);
+    out += "]";
+    out += ", \"creatures\": " + Movers(g.CreatureList);
+    out += ", \"sliders\": " + Movers(g.SliderList);
+    out += ", \"steps\": " + std::to_string(g.StepsThisAttempt);
+    out += ", \"attempts\": " + std::to_string(g.Attempts);
+    out += ", \"events\": [";
+    for (size_t i = 0; i < Events.size(); ++i)
+        out += (i ? ", " : "") + Events[i];
+    out += "]}";
+    std::puts(out.c_str());
+}
+
+void Pump() { scripted::Pump(Accelerators, MainWindow); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    std::vector<Step> steps;
+    if (!ParseArguments(argc, argv, &options) || !ParseScript(options.script, &steps)) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    std::error_code error;
+    fs::path levels = fs::absolute(options.levels, error);
+    if (error || !fs::is_regular_file(levels)) {
+        std::fprintf(stderr, "qxreplay: cannot read %s\n", options.levels.c_str());
+        return 2;
+    }
+
+    // The game finds its level set by the bound name in the current folder; a folder of our own
+    // holds the copy, and the settings too unless --windir names another place.
+    fs::path folder = fs::temp_directory_path() / ("qxreplay_" + std::to_string(getpid()));
+    fs::create_directories(folder, error);
+    if (error || !fs::copy_file(levels, folder / DataFileName(), fs::copy_options::overwrite_existing, error)) {
+        std::fprintf(stderr, "qxreplay: cannot prepare %s\n", folder.c_str());
+        return 1;
+    }
+    const std::string windir = options.windir.empty() ? folder.string() : fs::absolute(options.windir).string();
+    setenv("WINDIR", windir.c_str(), 1);
+    fs::current_path(folder);
+
+    scripted::Enable();
+    HINSTANCE instance = scripted::Start();
+    Answers = options.answers;
+    ArmModalHandler();
+    int status = 0;
+    if (!RegisterWindowClasses(instance) || !CreateGameWindows(instance, SW_SHOWNORMAL)) {
+        std::fputs("qxreplay: the game did not start\n", stderr);
+        status = 1;
+    } else {
+        MessageLoopStarted = 1;
+        Pump();
+        // Only what follows the chosen level's start is reported.
+        Events.clear();
+        HookEvents();
+        if (options.haveSeed)
+            SeedRandom(uint32_t(options.seed));
+        StartLevel(int16_t(options.level), 0);
+        Pump();
+        for (const Step& step : steps) {
+            if (scripted::QuitPosted())
+                break;
+            switch (step.kind) {
+            case StepKind::Key:
+                scripted::Key(step.key);
+                Pump();
+                break;
+            case StepKind::Click:
+                scripted::Click(BoardWindow, step.x, step.y);
+                Pump();
+                break;
+            case StepKind::Ticks:
+                for (long i = 0; i < step.count && !scripted::QuitPosted(); ++i) {
+                    scripted::AdvanceTime(TickMilliseconds);
+                    Pump();
+                }
+                break;
+            }
+        }
+        PrintOutcome();
+    }
+    std::fflush(stdout);
+    fs::current_path(fs::temp_directory_path(), error);
+    fs::remove_all(folder, error);
+    std::_Exit(status);
+}
