@@ -816,9 +816,14 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
             if (!result) result = IDCANCEL;
         });
         box->show();
-        RunModal([&result] { return result != 0; }, owner);
-        box->hide();
-        box->deleteLater();
+        // The box goes with its owner, should the owner be destroyed meanwhile.
+        QPointer<QMessageBox> alive(box);
+        RunModal([&] { return result != 0 || !alive || (topHandle && !Win(topHandle)); }, owner);
+        if (alive) {
+            QObject::disconnect(alive, nullptr, nullptr, nullptr);
+            alive->hide();
+            alive->deleteLater();
+        }
         answer = result ? result : IDCANCEL;
     }
     if (Win(topHandle) && !wasDisabled) EnableWindow(topHandle, TRUE);
