@@ -99,7 +99,7 @@ void MakePlayCopy(const std::string& game, const std::string& target, const std:
                   uint16_t levelCount) {
     TTempFile temp(target);
     CheckTemp(temp);
-    Check(CopyFileTo(game, temp.Path(), false));
+    Check(CopyFileOver(game, temp.Path()));
     TPlaceWriter w(temp.Path());
     const std::string data("QXT_Data\0", 9);
     w.Zeros(layout::DataFileNameFieldOffset, 9);
@@ -121,7 +121,7 @@ void MakePlayCopy(const std::string& game, const std::string& target, const std:
 void MakeBoundCopy(const std::string& source, const std::string& target, const BoundCopyDetails& d) {
     TTempFile temp(target);
     CheckTemp(temp);
-    Check(CopyFileTo(source, temp.Path(), false));
+    Check(CopyFileOver(source, temp.Path()));
     TPlaceWriter w(temp.Path());
     // A name and its zero byte never exceed the field: 11 + 1 and 9 + 1 bytes.
     w.Write(layout::SettingsFileNameFieldOffset, d.SettingsFileName.substr(0, 11).c_str(),

@@ -1,6 +1,7 @@
 #include "windows/MenuCommands.h"
 
 #include "board/GameState.h"
+#include "dialogs/Dialogs.h"
 #include "flow/Flow.h"
 #include "play/LevelStart.h"
 #include "play/Tick.h"
@@ -28,7 +29,7 @@ void Help(HWND window, WORD command, const char* keyword) {
     PlxHelp(ProgramInstance, window, command, keyword ? DWORD(PtrParam(keyword)) : 0);
 }
 
-bool MayEnter(HWND window, int16_t level) { return !AskLevelPassword || AskLevelPassword(window, level) != 0; }
+bool MayEnter(HWND window, int16_t level) { return AskLevelPassword(window, level) != 0; }
 
 void SwitchColor(HWND window) {
     int16_t remembered = ColorMode;
@@ -100,7 +101,7 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam) 
         return 0;
     case 115:
         PauseGame();
-        if (BESTTIMESMSGPROC) DialogBox(ProgramInstance, "DLG_BESTTIMES", MainWindow, BESTTIMESMSGPROC);
+        DialogBox(ProgramInstance, "DLG_BESTTIMES", MainWindow, BESTTIMESMSGPROC);
         ResumeGame();
         return 0;
     case 116:
@@ -127,9 +128,9 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam) 
         return 0;
     case 119: {
         PauseGame();
-        int result = GOTOLEVELMSGPROC ? DialogBox(ProgramInstance, "DLG_GOTO", MainWindow, GOTOLEVELMSGPROC) : 0;
+        int result = DialogBox(ProgramInstance, "DLG_GOTO", MainWindow, GOTOLEVELMSGPROC);
         ResumeGame();
-        if (result == 1 && &GoToChosenLevel && GoToChosenLevel != CurrentLevel()) StartLevel(GoToChosenLevel, 0);
+        if (result == 1 && GoToChosenLevel != CurrentLevel()) StartLevel(GoToChosenLevel, 0);
         return 0;
     }
     case 120:

@@ -17,12 +17,6 @@ extern void ReleaseMedia() __attribute__((weak));
 extern void UnloadMultimedia() __attribute__((weak));
 extern int16_t MidiDevicePresent __attribute__((weak));
 extern int16_t WaveDevicePresent __attribute__((weak));
-extern int16_t IsLevelOpen(int16_t level) __attribute__((weak));
-extern int16_t AskLevelPassword(HWND owner, int16_t level) __attribute__((weak));
-extern BOOL GOTOLEVELMSGPROC(HWND, UINT, WPARAM, LPARAM) __attribute__((weak));
-extern BOOL BESTTIMESMSGPROC(HWND, UINT, WPARAM, LPARAM) __attribute__((weak));
-// The level chosen by the Go To dialog.
-extern int16_t GoToChosenLevel __attribute__((weak));
 
 template <class F, class... A>
 inline void CallIfBound(F* f, A... args) {

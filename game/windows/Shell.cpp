@@ -12,6 +12,7 @@
 #include "sound/Sound.h"
 #include "windows/InfoPanel.h"
 #include "windows/MenuCommands.h"
+#include "dialogs/Dialogs.h"
 #include "windows/Pending.h"
 #include "windows/View.h"
 
@@ -262,7 +263,7 @@ int16_t CreateGameWindows(HINSTANCE instance, int showCommand) {
     if (level < 1) level = 1;
     CurrentScore = ReadLongSetting(SettingCurrentScore);
     if (CurrentScore < 0) CurrentScore = 0;
-    if (level > 1 && IsLevelOpen && !IsLevelOpen(level)) level = 1;
+    if (level > 1 && !IsLevelOpen(level)) level = 1;
     StartLevel(level, 0);
     return 1;
 }

@@ -71,7 +71,8 @@ inline constexpr MCIERROR MCIERR_FLAGS_NOT_COMPATIBLE = 284;
 inline constexpr MCIERROR MCIERR_DEVICE_TYPE_REQUIRED = 287;
 inline constexpr MCIERROR MCIERR_INVALID_FILE = 296;
 inline constexpr MCIERROR MCIERR_NULL_PARAMETER_BLOCK = 297;
-inline constexpr MCIERROR MCIERR_SEQ_NOMIDIPRESENT = 523;
+inline constexpr MCIERROR MCIERR_SEQ_PORT_INUSE = 337;
+inline constexpr MCIERROR MCIERR_SEQ_NOMIDIPRESENT = 343;
 
 // Parameter blocks. dwCallback holds the window that MCI_NOTIFY reports to.
 struct MCI_GENERIC_PARMS {

@@ -149,9 +149,6 @@ TTempFile::~TTempFile() {
 
 FileError TTempFile::Commit() {
     if (FPath.empty()) return FError ? FError : EINVAL;
-    // A replaced file keeps its permission bits (a program stays executable).
-    struct stat st;
-    if (stat(FTarget.c_str(), &st) == 0) chmod(FPath.c_str(), st.st_mode & 07777);
     if (rename(FPath.c_str(), FTarget.c_str()) != 0) return errno;
     FCommitted = true;
     return 0;
@@ -190,6 +187,26 @@ FileError CopyFileTo(const std::string& source, const std::string& target, bool 
         return 0;  // the temporary name goes with temp
     }
     return temp.Commit();
+}
+
+FileError CopyFileOver(const std::string& source, const std::string& target) {
+    if (SameFile(source, target)) return 0;
+    int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return errno;
+    struct stat st;
+    if (fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        close(from);
+        return error ? error : EINVAL;
+    }
+    int to = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    FileError error = to < 0 ? errno : CopyContents(from, to);
+    close(from);
+    if (to >= 0) {
+        fchmod(to, st.st_mode & 07777);
+        if (close(to) != 0 && error == 0) error = errno;
+    }
+    return error;
 }
 
 FileError RenameNoReplace(const std::string& source, const std::string& target) {

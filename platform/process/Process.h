@@ -27,6 +27,10 @@ bool SameFile(const std::string& a, const std::string& b);
 // file nothing is done and the result is 0.
 FileError CopyFileTo(const std::string& source, const std::string& target, bool failIfExists);
 
+// Copies source into target in place (made when missing), with the source's permission bits; for
+// writing a temporary file. Nothing is done when both name the same file.
+FileError CopyFileOver(const std::string& source, const std::string& target);
+
 // Renames source to target; an existing target is never replaced (the result is then EEXIST).
 FileError RenameNoReplace(const std::string& source, const std::string& target);
 
@@ -40,7 +44,7 @@ public:
     TTempFile& operator=(const TTempFile&) = delete;
     const std::string& Path() const { return FPath; }
     FileError Error() const { return FError; }  // of the creation
-    FileError Commit();                           // renames it onto target (replacing it)
+    FileError Commit();  // renames it onto target, replacing it; the file keeps its own permission bits
 private:
     std::string FTarget, FPath;
     FileError FError = 0;

@@ -170,6 +170,9 @@ int ScriptedMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void ScriptedDialogLoop(Window* dlg, const std::string& templ);
 int DefaultMessageBoxAnswer(UINT type);
 
+// Scripted runs from the environment (QX_SCRIPT, QX_ANSWERS); false: the script does not parse.
+bool ScriptFromEnvironment();
+
 // Keyboard repeat.
 void KeyRepeatTick();
 int RepeatInitialDelay();

@@ -63,7 +63,8 @@ struct Modal {
 };
 // Returns the button to press: a message box's answer or a dialog control's id (a WM_COMMAND is
 // sent for it); 0 presses the default button; -1 presses nothing (the handler did the work, e.g.
-// pressed buttons itself with PressButton). The modal loop dispatches what is pending between.
+// pressed buttons itself with PressButton); -2 abandons a dialog as one that could not be shown
+// (DialogBox answers -1). The modal loop dispatches what is pending between.
 using ModalHandler = std::function<int(const Modal&)>;
 void QueueAnswer(int button);
 void QueueHandler(ModalHandler handler);

@@ -929,7 +929,9 @@ void CreateControlWidget(Window* dlg, Window* c, const DlgItemDef& def, QWidget*
         if (def.style & LBS_USETABSTOPS) l->setItemDelegate(new TabDelegate(l));
         if (def.style & LBS_SORT) l->setSortingEnabled(true);
         if (def.style & LBS_NOTIFY) {
-            QObject::connect(l, &QListWidget::currentRowChanged, [dh, ch, id](int) { Post(dh, WM_COMMAND, WPARAM(id), MAKELONG(ch, LBN_SELCHANGE)); });
+            // Only a change of the selection notifies: taking the focus makes a row current
+            // without selecting it, and must not look like a choice.
+            QObject::connect(l, &QListWidget::itemSelectionChanged, [dh, ch, id] { Post(dh, WM_COMMAND, WPARAM(id), MAKELONG(ch, LBN_SELCHANGE)); });
             QObject::connect(l, &QListWidget::itemDoubleClicked, [dh, ch, id](QListWidgetItem*) { Post(dh, WM_COMMAND, WPARAM(id), MAKELONG(ch, LBN_DBLCLK)); });
         }
         wdg = l;

@@ -10,9 +10,12 @@
 
 #include "Scripted.h"
 #include "board/GameState.h"
+#include "dialogs/Dialogs.h"
+#include "form/BindingPlaces.h"
 #include "play/LevelStart.h"
 #include "play/Tick.h"
 #include "plxaux.h"
+#include "Profile.h"
 #include "settings/Settings.h"
 #include "sound/Sound.h"
 #include "windows/MenuCommands.h"
@@ -124,6 +127,10 @@ TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes) {
 }
 
 TEST_F(ShellTest, ClosingTheWindowTakesTheShutdownPathAndEndsWithZero) {
+    // Level 2 was visited, so start-up may enter it without its password.
+    char password[PasswordLength + 1];
+    ASSERT_TRUE(GetLevelPassword(2, password));
+    WritePrivateProfileString(SettingsSection(), "Level2", password, SettingsFileName());
     WriteSetting(SettingCurrentLevel, 2);
     int step = 0;
     scripted::SetIdleHandler([&] {

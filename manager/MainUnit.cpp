@@ -1,0 +1,516 @@
+#include "MainUnit.h"
+
+#include "Conversions.h"
+#include "Dialogs.h"
+#include "EXEStatsUnit.h"
+#include "FilePropertiesUnit.h"
+#include "HTMLHelpUnit.h"
+#include "OptionsUnit.h"
+#include "ProgramImages.h"
+#include "process/Process.h"
+#include "profile/Profile.h"
+#include "registry/Registry.h"
+#include "ui_MainUnit.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+
+TDatFile CurrentLevelSet;
+uint32_t TotalScore = 0;
+uint16_t HighestLevel = 0;
+uint16_t CurrentLevel = 0;
+
+TMainForm* MainForm = nullptr;
+TEXEStats* EXEStats = nullptr;
+TOptions* Options = nullptr;
+TFilePropertiesForm* FilePropertiesForm = nullptr;
+
+namespace {
+
+const char* const QxlOfferText =
+    "NOTE: You can rename this .dat file to .qxl. This allows you to open it just by double-clicking\r"
+    "on it. However, if you have an EXE file bound to it, you will probably want to copy it instead\r"
+    "of just renaming it.\r"
+    "\r"
+    "Press Yes to rename it, No to copy it, or Cancel to do nothing\r"
+    "(You can turn off this message from the options area)";
+
+// Items of the level list are 13 pixels high.
+class TLevelItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(13);
+        return size;
+    }
+};
+
+void SetStyle(QWidget* control, bool bold, bool italic) {
+    QFont font = control->font();
+    font.setBold(bold);
+    font.setItalic(italic);
+    control->setFont(font);
+}
+
+void SetText(QWidget* control, const std::string& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(ToQ(text));
+        edit->setCursorPosition(0);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        memo->setPlainText(ToQ(text));
+    }
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), FSetup(setup) {
+    MainForm = this;  // the form is reachable while its creation runs, as UpdateMainFormButtons needs
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(243, 392);
+    move(296, 120);
+    QFont font("Arial");
+    font.setPointSize(8);
+    setFont(font);
+
+    // Read-only fields: button-face background, black text.
+    for (QWidget* field : {static_cast<QWidget*>(ui->Name), static_cast<QWidget*>(ui->Pass),
+                           static_cast<QWidget*>(ui->Quibs), static_cast<QWidget*>(ui->TimeLimit),
+                           static_cast<QWidget*>(ui->LevelHint), static_cast<QWidget*>(ui->TotScore),
+                           static_cast<QWidget*>(ui->HighLev), static_cast<QWidget*>(ui->LastLev),
+                           static_cast<QWidget*>(ui->LvlScore), static_cast<QWidget*>(ui->LvlTime)}) {
+        QPalette p = field->palette();
+        p.setColor(QPalette::Base, palette().color(QPalette::Button));
+        p.setColor(QPalette::Text, Qt::black);
+        field->setPalette(p);
+    }
+    ui->lsLevels->setItemDelegate(new TLevelItemDelegate(ui->lsLevels));
+    ui->InfoTabs->addTab("Level Stats");
+    ui->InfoTabs->addTab("Score Data");
+    ui->InfoTabs->setDrawBase(false);
+    ui->InfoTabs->setExpanding(false);
+    ui->InfoTabs->setCurrentIndex(0);
+
+    ProgImages = MakeProgramImages();
+    ui->Open->setIcon(MakeOpenGlyph());
+    ui->ExitButton->setIcon(MakeExitGlyph());
+
+    NQQX = new QAction("In Quibbix", this);
+    PV = new QAction("In &Pavo", this);
+    QXEdit = new QAction("In &QXEdit", this);
+    QuibEdit = new QAction("In Quib&Edit", this);
+    Wkshp = new QAction("In Quib's &Workshop", this);
+    FileProperties = new QAction("&Properties...", this);
+    PlayModes = new QMenu(this);
+    PlayModes->addAction(NQQX);
+    PlayModes->addAction(PV);
+    EditModes = new QMenu(this);
+    EditModes->addAction(QXEdit);
+    EditModes->addAction(QuibEdit);
+    EditModes->addAction(Wkshp);
+
+    auto on = [this](auto* sender, auto signal, void (TMainForm::*handler)()) {
+        connect(sender, signal, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+    };
+    on(ui->Open, &QPushButton::clicked, &TMainForm::OpenClick);
+    on(ui->Refresh, &QPushButton::clicked, &TMainForm::RefreshClick);
+    on(ui->Edit, &QPushButton::clicked, &TMainForm::EditClick);
+    on(ui->EditEtc, &QPushButton::clicked, &TMainForm::EditEtcClick);
+    on(ui->Play, &QPushButton::clicked, &TMainForm::PlayClick);
+    on(ui->PlayEtc, &QPushButton::clicked, &TMainForm::PlayEtcClick);
+    on(ui->MakeEXE, &QPushButton::clicked, &TMainForm::MakeEXEClick);
+    on(ui->Help, &QPushButton::clicked, &TMainForm::HelpClick);
+    on(ui->OptionsButton, &QPushButton::clicked, &TMainForm::OptionsButtonClick);
+    on(ui->PropertiesButton, &QPushButton::clicked, &TMainForm::FilePropertiesExecute);
+    on(ui->ExitButton, &QPushButton::clicked, &TMainForm::ExitButtonClick);
+    on(ui->InfoTabs, &QTabBar::currentChanged, &TMainForm::InfoTabsChange);
+    on(ui->lsLevels, &QListWidget::currentRowChanged, &TMainForm::lsLevelsClick);
+    on(ui->lsLevels, &QListWidget::itemDoubleClicked, &TMainForm::lsLevelsDblClick);
+    on(NQQX, &QAction::triggered, &TMainForm::NQQXExecute);
+    on(PV, &QAction::triggered, &TMainForm::PVExecute);
+    on(QXEdit, &QAction::triggered, &TMainForm::QXEditExecute);
+    on(QuibEdit, &QAction::triggered, &TMainForm::QuibEditExecute);
+    on(Wkshp, &QAction::triggered, &TMainForm::WkshpExecute);
+    on(FileProperties, &QAction::triggered, &TMainForm::FilePropertiesExecute);
+
+    HTMLHelp = new THTMLHelp(this);
+    HTMLHelp->SetMaximizeOnShow(false);
+
+    RunHandler([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm() {
+    if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::FormCreate() {
+    // The platform's named mutex "QXLM" only marks a running manager; nothing here or elsewhere
+    // waits on it, so it has no counterpart.
+    FExeDir = FSetup.ExeDir;
+    if (!FExeDir.empty() && FExeDir.back() != '/') FExeDir += '/';
+    FRegKey = "SOFTWARE\\QXTools\\QXLM";
+    OpenDialogFolder = CurrentFolder();
+    SaveEXEDialogFolder = CurrentFolder();
+    HTMLHelp->SetFileName(FileExists(FExeDir + "QXTools.chm") ? FExeDir + "QXTools.chm" : FExeDir + "QXLM.chm");
+    ReadRegistry();
+    SeedScoreFile();
+    TOptions::UpdateMainFormButtons();
+    HandleCommandLine();
+}
+
+void TMainForm::ReadRegistry() {
+    TRegistry reg;
+    if (reg.OpenKey(FRegKey + "\\Paths", true)) {
+        static const char* const names[ProgramCount] = {"Quibs", "Pavo", "QXEdit", "QuibEdit", "QuibsWorkshop"};
+        for (int i = 0; i < ProgramCount; ++i) FProgPaths[size_t(i)] = reg.ReadString(names[i]);
+    }
+    reg.CloseKey();
+    FDefEditor = 2;
+    FDefPlayer = 0;
+    if (!reg.OpenKey(FRegKey + "\\Options", true)) return;
+    if (reg.ValueExists("DefEditor")) FDefEditor = uint8_t(reg.ReadInteger("DefEditor") + 2);
+    if (reg.ValueExists("DefPlayer")) FDefPlayer = uint8_t(reg.ReadInteger("DefPlayer"));
+    // Values the manager never writes would name no menu item: they count as the defaults.
+    if (FDefEditor < 2 || FDefEditor > 4) FDefEditor = 2;
+    if (FDefPlayer > 1) FDefPlayer = 0;
+    FStartSel = false;
+    FEditSel = FDblClickSel = FShowRenameDlg = true;
+    if (reg.ValueExists("StartSel")) FStartSel = reg.ReadBool("StartSel");
+    if (reg.ValueExists("EditSel")) FEditSel = reg.ReadBool("EditSel");
+    if (reg.ValueExists("DblClickSel")) FDblClickSel = reg.ReadBool("DblClickSel");
+    if (reg.ValueExists("ShowRenameDlg")) FShowRenameDlg = reg.ReadBool("ShowRenameDlg");
+}
+
+void TMainForm::SeedScoreFile() {
+    char folder[4096];
+    GetWindowsDirectory(folder, sizeof folder);
+    std::string seed = ExistingFile(std::string(folder) + "/Plexova.plm");
+    std::string score = ScoreFilePath();
+    if (!seed.empty() && ExistingFile(score).empty()) CopyFileTo(seed, score, true);
+}
+
+void TMainForm::HandleCommandLine() {
+    const auto& args = FSetup.Args;
+    if (args.empty() || args[0].empty()) return;
+    const std::string& first = args[0];
+    if (!FileExists(first)) {
+        MessageDlg("Invalid filename: " + first, TMsgDlgType::mtError, mbOK);
+    } else {
+        std::string ext = LowerCase(ExtractFileExt(first));
+        if (ext != ".qxi" && ext != ".bold") {
+            FCurrentFile = first;
+            OpenDatFile();
+        } else {
+            std::string base = ChangeFileExtToNothing(first);
+            bool found = false;
+            if (FileExists(base + ".dat")) {
+                FCurrentFile = base + ".dat";
+                found = true;
+            }
+            if (FileExists(base + ".qxl")) {
+                FCurrentFile = base + ".qxl";
+                found = true;
+            }
+            if (found) OpenDatFile();
+            else MessageDlg("Could not find a levelset to go with the info file!", TMsgDlgType::mtError, mbOK);
+        }
+    }
+    if (args.size() < 2) return;
+    auto number = TryStrToInt(args[1]);
+    if (!number) {
+        MessageDlg("Invalid level number: " + args[1], TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    int row = *number - 1;
+    if (row >= 0 && row < ui->lsLevels->count()) ui->lsLevels->setCurrentRow(row);
+    else ui->lsLevels->setCurrentRow(-1);
+    lsLevelsClick();
+}
+
+int TMainForm::SelectedIndex() const {
+    int row = ui->lsLevels->currentRow();
+    if (row < 0 || row >= ui->lsLevels->count() || !ui->lsLevels->item(row)->isSelected()) return -1;
+    return row;
+}
+
+void TMainForm::OpenDatFile() {
+    auto file = std::make_unique<TDatReader>(FCurrentFile);
+    {
+        QSignalBlocker block(ui->lsLevels);
+        ui->lsLevels->clear();
+    }
+    CurrentLevelSet.Signature = ReadSignature(*file);
+    if (!SignatureAccepted(CurrentLevelSet.Signature)) {
+        MessageDlg("Invalid levelset file!", TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    MakeQxlOffer(file);
+    CurrentLevelSet.LevelCount = file->ReadWord();
+    CurrentLevelSet.Levels.resize(CurrentLevelSet.LevelCount);
+    for (TShortLevelData& level : CurrentLevelSet.Levels) {
+        ReadLevelRecord(*file, level);
+        QSignalBlocker block(ui->lsLevels);
+        ui->lsLevels->addItem(ToQ(LevelListEntry(level)));
+    }
+    file.reset();
+    ReadScoresAndInfo();
+    UpdateWindow();
+}
+
+void TMainForm::MakeQxlOffer(std::unique_ptr<TDatReader>& file) {
+    if (FCurrentFile.size() < 4 || LowerCase(FCurrentFile.substr(FCurrentFile.size() - 4)) != ".dat" ||
+        !FShowRenameDlg)
+        return;
+    int answer = MessageDlg(QxlOfferText, TMsgDlgType::mtInformation, mbYes | mbNo | mbCancel);
+    if (answer != mrYes && answer != mrNo) return;
+    file.reset();
+    std::string newPath = FCurrentFile.substr(0, FCurrentFile.size() - 3) + "qxl";
+    // Neither way replaces a file already at the new name; failures are not reported, and the
+    // open then reads whatever stands there.
+    if (answer == mrYes) {
+        if (!FileExists(newPath)) RenameNoReplace(FCurrentFile, newPath);
+    } else {
+        CopyFileTo(FCurrentFile, newPath, true);
+    }
+    FCurrentFile = newPath;
+    file = std::make_unique<TDatReader>(FCurrentFile);
+    file->ReadLong();  // past the signature, which is not tested again
+}
+
+void TMainForm::ReadScoresAndInfo() {
+    CurrentLevelSet.HasInfo = false;
+    FInfoFile = "(None Found)";
+    FBoldTotal = 0;
+    std::string info = FindInfoFile(FCurrentFile);
+    if (!info.empty()) {
+        FInfoFile = ExtractFileName(info);
+        CurrentLevelSet.HasInfo = true;
+    }
+    const std::string score = ScoreFilePath();
+    const std::string section = ScoreSectionName(FCurrentFile);
+    TotalScore = uint32_t(ReadProfileInteger(score, section, "Current Score", 0));
+    HighestLevel = uint16_t(ReadProfileInteger(score, section, "Highest Level", 0));
+    CurrentLevel = uint16_t(ReadProfileInteger(score, section, "Current Level", 0));
+    for (size_t n = 1; n <= CurrentLevelSet.Levels.size(); ++n) {
+        TShortLevelData& level = CurrentLevelSet.Levels[n - 1];
+        std::string key = "Level" + std::to_string(n);
+        ApplyProgressValue(ReadProfileString(score, section, key, ""), level);
+        if (CurrentLevelSet.HasInfo) level.BoldTime = uint16_t(ReadProfileInteger(info, "Bolds", key, 0));
+    }
+    if (CurrentLevelSet.HasInfo) {
+        FInfoAuthor = ReadProfileString(info, "FileInfo", "Author", "Unknown");
+        FInfoVersion = ReadProfileString(info, "FileInfo", "Version", "N/A");
+        FInfoComments = ReadProfileString(info, "FileInfo", "Comments", "");
+        const char* boldSection = LowerCase(ExtractFileExt(info)) == ".bold" ? "Info" : "BoldInfo";
+        FBoldAuthor = ReadProfileString(info, boldSection, "Author", "Unknown");
+        FBoldDate = ReadProfileString(info, boldSection, "Date", "Unknown");
+    }
+}
+
+void TMainForm::UpdateWindow() {
+    for (QPushButton* b : {ui->Refresh, ui->Edit, ui->EditEtc, ui->Play, ui->PlayEtc, ui->MakeEXE})
+        b->setEnabled(true);
+    SetText(ui->TotScore, std::to_string(TotalScore));
+    SetText(ui->HighLev, std::to_string(HighestLevel));
+    SetText(ui->LastLev, std::to_string(CurrentLevel));
+    SetStyle(ui->TotScore, false, false);
+    if (CurrentLevelSet.HasInfo) {
+        FBoldTotal = BoldTotal(CurrentLevelSet);
+        if (FBoldTotal == TotalScore) SetStyle(ui->TotScore, true, false);
+        else if (FBoldTotal < TotalScore) SetStyle(ui->TotScore, true, true);
+    }
+    int row = CurrentLevel > 0 ? CurrentLevel - 1 : 0;
+    {
+        QSignalBlocker block(ui->lsLevels);
+        ui->lsLevels->setCurrentRow(row < ui->lsLevels->count() ? row : -1);
+    }
+    lsLevelsClick();
+}
+
+void TMainForm::lsLevelsClick() {
+    int row = SelectedIndex();
+    if (row < 0 || size_t(row) >= CurrentLevelSet.Levels.size()) return;
+    const TShortLevelData& L = CurrentLevelSet.Levels[size_t(row)];
+    SetText(ui->Quibs, std::to_string(L.QuibsRequired));
+    SetText(ui->LevelHint, L.Hint);
+    SetText(ui->Name, L.Title);
+    ui->Pass->setText(ToQ(L.Password).toUpper());
+    ui->Pass->setCursorPosition(0);
+    SetText(ui->TimeLimit, L.TimeLimit == 0 ? "---" : std::to_string(L.TimeLimit));
+    SetText(ui->LvlScore, L.Score == 0 ? "Unsolved" : std::to_string(L.Score));
+    SetText(ui->LvlTime, L.TimeLeft != 0 ? std::to_string(L.TimeLeft) : L.Solved ? "---" : "N/A");
+    ui->LvlPlayed->setChecked(L.Played);
+    ui->LvlSolved->setChecked(L.Solved);
+    SetStyle(ui->LvlScore, false, false);
+    SetStyle(ui->LvlTime, false, false);
+    if (CurrentLevelSet.HasInfo) {
+        if (L.TimeLeft > 0) {
+            if (L.TimeLeft == L.BoldTime) SetStyle(ui->LvlTime, true, false);
+            else if (L.TimeLeft > L.BoldTime) SetStyle(ui->LvlTime, true, true);
+        }
+        uint32_t bold = L.BoldScore();
+        if (L.Score == bold) SetStyle(ui->LvlScore, true, false);
+        else if (L.Score > bold) SetStyle(ui->LvlScore, true, true);
+    } else if (L.Solved && L.TimeLeft == 0 && L.TimeLimit == 0) {
+        SetStyle(ui->LvlScore, true, false);
+    }
+}
+
+void TMainForm::OpenClick() {
+    FileDialogRequest request{false, "", OpenDialogFolder, "",
+                              "Quibbix Levels (*.dat;*.qxl)|*.dat;*.qxl|All files (*.*)|*.*", false};
+    auto chosen = RunFileDialog(this, request);
+    if (!chosen) return;
+    FCurrentFile = *chosen;
+    OpenDatFile();
+}
+
+void TMainForm::RefreshClick() {
+    if (!FCurrentFile.empty()) OpenDatFile();
+}
+
+void TMainForm::PlayClick() { PlayModes->actions().at(FDefPlayer)->trigger(); }
+
+void TMainForm::EditClick() { EditModes->actions().at(FDefEditor - 2)->trigger(); }
+
+void TMainForm::PlayEtcClick() {
+    if (ui->lsLevels->count() > 0) PlayModes->exec(QCursor::pos());
+}
+
+void TMainForm::EditEtcClick() {
+    if (ui->lsLevels->count() > 0) EditModes->exec(QCursor::pos());
+}
+
+void TMainForm::HelpClick() { HTMLHelp->ShowTopic("Files\\QXLM.htm"); }
+
+void TMainForm::OptionsButtonClick() { ShowModal(Options); }
+
+void TMainForm::InfoTabsChange() {
+    bool stats = ui->InfoTabs->currentIndex() == 0;
+    ui->LevelStats->move(stats ? 0 : -200, ui->LevelStats->y());
+    ui->ScoreData->move(stats ? -200 : 0, ui->ScoreData->y());
+}
+
+void TMainForm::lsLevelsDblClick() {
+    if (!FDblClickSel || SelectedIndex() < 0) return;
+    bool saved = FStartSel;
+    FStartSel = true;
+    struct Restore {
+        bool& field;
+        bool value;
+        ~Restore() { field = value; }
+    } restore{FStartSel, saved};
+    PlayClick();
+}
+
+void TMainForm::ExitButtonClick() { close(); }
+
+bool TMainForm::FindProgram(int program) {
+    std::string& path = FProgPaths[size_t(program)];
+    if (!path.empty() && FileExists(path)) return true;
+    std::string fallback = FExeDir + DefaultProgramFile(program);
+    if (FileExists(fallback)) {
+        path = fallback;
+        return true;
+    }
+    if (MessageDlg(InvalidPathMessage(program), TMsgDlgType::mtError, mbOK | mbCancel) == mrOk) OptionsButtonClick();
+    return false;
+}
+
+void TMainForm::NQQXExecute() {
+    if (FCurrentFile.empty() || !FindProgram(progNQ)) return;
+    const std::string game = FProgPaths[progNQ];
+    const std::string folder = ExtractFilePath(game);
+    const std::string section = ScoreSectionName(FCurrentFile);
+    // Each copy is checked: a failed one is reported and nothing is started with stale files.
+    CopyForPlay(FCurrentFile, folder + "QXT_Data");
+    MakePlayCopy(game, folder + "QXTemp.exe", section, CurrentLevelSet.LevelCount);
+    int row = SelectedIndex();
+    if (FStartSel && row >= 0 && size_t(row) < CurrentLevelSet.Levels.size()) {
+        const std::string score = ScoreFilePath();
+        const int n = row + 1;
+        const std::string key = "Level" + std::to_string(n);
+        bool ok = true;
+        if (ReadProfileString(score, section, key, "").empty())
+            ok = WritePrivateProfileString(section.c_str(), key.c_str(),
+                                           CurrentLevelSet.Levels[size_t(row)].Password.c_str(), score.c_str());
+        if (ok) ok = WritePrivateProfileString(section.c_str(), "Current Level", std::to_string(n).c_str(), score.c_str());
+        if (!ok) throw EIniFileException("Unable to write to " + score);
+        CurrentLevel = uint16_t(n);
+        SetText(ui->LastLev, std::to_string(n));
+        CurrentLevelSet.Levels[size_t(row)].Played = true;
+        ui->LvlPlayed->setChecked(true);
+    }
+    // The copy starts in its own folder, where it finds "QXT_Data" by its bare name.
+    StartProgram({folder + "QXTemp.exe"}, folder);
+}
+
+void TMainForm::StartOutsideProgram(int program) {
+    if (FCurrentFile.empty() || !FindProgram(program)) return;
+    StartRequest request{FProgPaths[size_t(program)], FCurrentFile, FStartSel, FEditSel, SelectedIndex()};
+    StartProgram(ProgramArguments(program, request), "");
+}
+
+void TMainForm::PVExecute() { StartOutsideProgram(progPV); }
+void TMainForm::QXEditExecute() { StartOutsideProgram(progQXEdit); }
+void TMainForm::QuibEditExecute() { StartOutsideProgram(progQuibEdit); }
+void TMainForm::WkshpExecute() { StartOutsideProgram(progQuibW); }
+
+void TMainForm::MakeEXEClick() {
+    OpenEXEDialogTitle = "Open source Quibs.exe";
+    OpenEXEDialogFileName = "Quibs.exe";
+    auto source = RunFileDialog(this, {false, OpenEXEDialogTitle, "", OpenEXEDialogFileName,
+                                       "Programs (*.exe)|*.exe|All files (*.*)|*.*", false});
+    if (!source) {
+        OpenEXEDialogTitle = "Find Program";
+        OpenEXEDialogFileName.clear();
+        return;
+    }
+    SaveEXEDialogFolder = ExtractFilePath(*source);
+    auto target = RunFileDialog(this, {true, "Create Quibs.exe", SaveEXEDialogFolder, "",
+                                       "Programs (*.exe)|*.exe|All files (*.*)|*.*", true});
+    if (!target) return;
+    EXEStats->FAccepted = false;
+    ShowModal(EXEStats);
+    if (!EXEStats->FAccepted) return;
+    BoundCopyDetails details;
+    details.SettingsFileName = EXEStats->SettingsFileName();
+    details.DataFileName = EXEStats->DataFileName();
+    int32_t last = StrToInt(EXEStats->MaxLevelText());
+    int32_t transition = StrToInt(EXEStats->TransitionLevelText());
+    if (last < 1 || last > 65535 || transition < 1 || transition > 65535) {
+        MessageDlg("Values must be between 1 and 65535", TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    details.LastLevel = uint16_t(last);
+    details.TransitionLevel = uint16_t(transition);
+    MakeBoundCopy(*source, *target, details);
+}
+
+void TMainForm::FilePropertiesExecute() {
+    FilePropertiesForm->Fill();
+    ShowModal(FilePropertiesForm);
+}
+
+void CreateApplicationForms(const TMainFormSetup& setup) {
+    new TMainForm(setup);
+    EXEStats = new TEXEStats(MainForm);
+    Options = new TOptions(MainForm);
+    FilePropertiesForm = new TFilePropertiesForm(MainForm);
+}
+
+void DestroyApplicationForms() {
+    delete MainForm;  // owns the other three
+    MainForm = nullptr;
+    EXEStats = nullptr;
+    Options = nullptr;
+    FilePropertiesForm = nullptr;
+    CurrentLevelSet = TDatFile();
+    TotalScore = 0;
+    HighestLevel = CurrentLevel = 0;
+}

@@ -1,0 +1,126 @@
+// The main window of the level-set manager: the level list, the level and score panels and the
+// column of buttons, with the open level set and the settings it works with.
+#pragma once
+
+#include "DatFile.h"
+#include "Programs.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class TMainForm;
+}
+class QAction;
+class QMenu;
+class QPixmap;
+class THTMLHelp;
+class TEXEStats;
+class TOptions;
+class TFilePropertiesForm;
+
+// The open level set and the score globals read with it.
+extern TDatFile CurrentLevelSet;
+extern uint32_t TotalScore;
+extern uint16_t HighestLevel;
+extern uint16_t CurrentLevel;
+
+// What the program hands the main window at its creation: the command line's arguments (without
+// the program's own name) and the program's folder.
+struct TMainFormSetup {
+    std::vector<std::string> Args;
+    std::string ExeDir;  // with a trailing separator
+};
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMainForm(const TMainFormSetup& setup, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    std::unique_ptr<Ui::TMainForm> ui;
+
+    std::string FCurrentFile;
+    std::string FInfoFile;
+    std::string FExeDir;
+    std::string FRegKey;
+    std::array<std::string, ProgramCount> FProgPaths;
+    uint8_t FDefEditor = 2;
+    uint8_t FDefPlayer = 0;
+    bool FStartSel = false;
+    bool FEditSel = true;
+    bool FDblClickSel = true;
+    bool FShowRenameDlg = true;
+    std::string FBoldAuthor, FInfoAuthor, FInfoVersion, FInfoComments;
+    uint32_t FBoldTotal = 0;
+    std::string FBoldDate;
+
+    // Components without a window.
+    QMenu* PlayModes = nullptr;
+    QMenu* EditModes = nullptr;
+    QAction* NQQX = nullptr;
+    QAction* PV = nullptr;
+    QAction* QXEdit = nullptr;
+    QAction* QuibEdit = nullptr;
+    QAction* Wkshp = nullptr;
+    QAction* FileProperties = nullptr;
+    std::vector<QPixmap> ProgImages;
+    THTMLHelp* HTMLHelp = nullptr;
+    // The file dialogs' state that outlives one use.
+    std::string OpenDialogFolder;
+    std::string SaveEXEDialogFolder;
+    std::string OpenEXEDialogTitle = "Find Program";
+    std::string OpenEXEDialogFileName;
+
+    void OpenDatFile();
+    int SelectedIndex() const;  // -1 when no level is selected
+
+    // Published handlers.
+    void FormCreate();
+    void OpenClick();
+    void RefreshClick();
+    void PlayClick();
+    void EditClick();
+    void PlayEtcClick();
+    void EditEtcClick();
+    void HelpClick();
+    void OptionsButtonClick();
+    void InfoTabsChange();
+    void lsLevelsClick();
+    void lsLevelsDblClick();
+    void ExitButtonClick();
+    void MakeEXEClick();
+    void NQQXExecute();
+    void PVExecute();
+    void QXEditExecute();
+    void QuibEditExecute();
+    void WkshpExecute();
+    void FilePropertiesExecute();
+
+private:
+    void ReadRegistry();
+    void SeedScoreFile();
+    void HandleCommandLine();
+    void MakeQxlOffer(std::unique_ptr<TDatReader>& file);
+    void ReadScoresAndInfo();
+    void UpdateWindow();
+    // The program path step; false (after the message) when the program cannot be found.
+    bool FindProgram(int program);
+    void StartOutsideProgram(int program);
+    TMainFormSetup FSetup;
+};
+
+extern TMainForm* MainForm;
+extern TEXEStats* EXEStats;
+extern TOptions* Options;
+extern TFilePropertiesForm* FilePropertiesForm;
+
+// Creates the four forms in the program's order (MainForm, EXEStats, Options,
+// FilePropertiesForm) and destroys them, releasing the open level set.
+void CreateApplicationForms(const TMainFormSetup& setup);
+void DestroyApplicationForms();

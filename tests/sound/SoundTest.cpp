@@ -1,0 +1,394 @@
+// The game's sound and music module against a recording multimedia library: which calls it makes,
+// in which order and with which flags; the MIDI rotation with its drops and errors; the switches;
+// the end-of-play notification; the shutdown order.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "FakeMultimedia.h"
+#include "Profile.h"
+#include "Scripted.h"
+#include "board/GameState.h"
+#include "settings/Settings.h"
+#include "sound/Sound.h"
+#include "windows/Shell.h"
+
+namespace fs = std::filesystem;
+
+// What the shell provides to the sound module.
+static GameState g_state{};
+GameState* Game = &g_state;
+HWND MainWindow = 0;
+HMENU MainMenu = 0;
+
+namespace {
+
+struct Shown {
+    std::string text;
+    UINT type;
+};
+std::vector<Shown> g_shown;
+std::deque<int> g_answers;
+std::vector<std::string> g_commands;  // what reached the main window
+}  // namespace
+
+int ShowGameMessage(HWND, LPCSTR text, UINT type) {
+    g_shown.push_back({text, type});
+    if (g_answers.empty()) return (type & 0x0F) == MB_YESNO ? IDNO : IDOK;
+    int answer = g_answers.front();
+    g_answers.pop_front();
+    return answer;
+}
+
+namespace {
+
+// The parts of the main window that answer the sound module: command 117 and the notification.
+LRESULT TestMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && wParam == CmdBackgroundMusic) {
+        g_commands.push_back("command 117");
+        MusicOn = MusicOn ? 0 : 1;
+        if (!MusicOn) StopMusic();
+        WriteSetting(SettingMidi, MusicOn);
+        return 0;
+    }
+    if (message == MM_MCINOTIFY) {
+        g_commands.push_back("notify " + std::to_string(wParam));
+        if (wParam == MCI_NOTIFY_SUCCESSFUL) ReplayMidi();
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class SoundTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scripted::Enable();
+        HINSTANCE instance = scripted::Start();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = TestMainProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = "SoundTestMain";
+        RegisterClass(&wc);
+        MainWindow = CreateWindow("SoundTestMain", "Quibbix", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0,
+                                  instance, nullptr);
+        MainMenu = LoadMenu(instance, "QuibsMenu");
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(MainWindow);
+        ASSERT_TRUE(MainMenu) << "the game's menu resource";
+        home = fs::temp_directory_path() / ("qx-sound-" + std::to_string(getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home);
+        setenv("WINDIR", home.c_str(), 1);
+        fake().Reset();
+        g_shown.clear();
+        g_answers.clear();
+        g_commands.clear();
+        EnableMenuItem(MainMenu, CmdBackgroundMusic, MF_BYCOMMAND | MF_ENABLED);
+        g_state.Level = 1;
+        MusicOn = SoundsOn = 1;
+    }
+    void TearDown() override {
+        StopMusic();
+        ReleaseMedia();
+        UnloadMultimedia();
+        scripted::Pump();
+        fs::remove_all(home);
+    }
+
+    static FakeMultimedia& fake() { return *FakeMultimediaState(); }
+    std::string Setting(const char* key) {
+        char buffer[300];
+        GetPrivateProfileString("Quibbix", key, "<none>", buffer, sizeof buffer, "DRX.ini");
+        return buffer;
+    }
+    void Set(const char* key, const char* value) { WritePrivateProfileString("Quibbix", key, value, "DRX.ini"); }
+    // Binds the library and reads the paths, then forgets what that asked of the library.
+    void Bind(int midiFiles = 3) {
+        Set("Number of Midi Files", std::to_string(midiFiles).c_str());
+        for (int i = 0; i < midiFiles; ++i)
+            Set(("MidiFile" + std::to_string(i)).c_str(), ("tune" + std::to_string(i) + ".mid").c_str());
+        ASSERT_EQ(LoadMultimedia(), 1);
+        LoadMediaPaths();
+        fake().log.clear();
+    }
+    std::string Opened() {  // the files opened since the last call, in order
+        std::string out;
+        for (auto& line : fake().log)
+            if (line.rfind("open ", 0) == 0) out += line.substr(15, line.find(' ', 15) - 15) + " ";
+        fake().log.clear();
+        return out;
+    }
+    bool Greyed() { return GetMenuState(MainMenu, CmdBackgroundMusic, MF_BYCOMMAND) & MF_GRAYED; }
+
+    fs::path home;
+};
+
+TEST_F(SoundTest, BindingReadsTheDevicesAndForcesSwitchesOffWithoutThem) {
+    struct Case {
+        UINT midi, wave;
+    } cases[] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}, {3, 2}};
+    for (const Case& c : cases) {
+        fake().midiDevices = c.midi;
+        fake().waveDevices = c.wave;
+        MusicOn = SoundsOn = 1;
+        Set("MIDI", "1");
+        Set("Sounds", "1");
+        EXPECT_EQ(LoadMultimedia(), 1);
+        EXPECT_GT(MultimediaLibrary, 32);
+        EXPECT_EQ(MidiDevicePresent, c.midi ? 1 : 0) << c.midi;
+        EXPECT_EQ(WaveDevicePresent, c.wave ? 1 : 0) << c.wave;
+        EXPECT_EQ(MusicOn, c.midi ? 1 : 0);
+        EXPECT_EQ(SoundsOn, c.wave ? 1 : 0);
+        // The stored switches stay, for a machine that has the devices.
+        EXPECT_EQ(Setting("MIDI"), "1");
+        EXPECT_EQ(Setting("Sounds"), "1");
+        UnloadMultimedia();
+        EXPECT_EQ(MultimediaLibrary, 0);
+    }
+}
+
+TEST_F(SoundTest, FirstRunWritesTheDefaultMediaPaths) {
+    ASSERT_EQ(LoadMultimedia(), 1);
+    LoadMediaPaths();
+    EXPECT_STREQ(SoundPath(PickUpToolSound), "blip2.wav");
+    EXPECT_STREQ(SoundPath(QuibDeathByTimeSound), "bell.wav");
+    EXPECT_EQ(Setting("TickSound"), "click1.wav");
+    EXPECT_EQ(MidiFileCount, 3);
+    EXPECT_EQ(Setting("Number of Midi Files"), "3");
+    EXPECT_STREQ(MidiPath(0), "quib01.mid");
+    EXPECT_EQ(std::string(MidiPath(2)), home.string() + "\\canyon.mid");
+    EXPECT_EQ(MidiPath(3), nullptr);
+}
+
+TEST_F(SoundTest, MidiFileCountIsClampedAndDollarBeyondTheDefaultsNamesNoFile) {
+    struct Case {
+        const char* stored;
+        int16_t count;
+        const char* written;
+    } cases[] = {{"25", 20, "20"}, {"20", 20, "20"}, {"4", 4, "4"}, {"0", 0, "0"}};
+    for (const Case& c : cases) {
+        Set("Number of Midi Files", c.stored);
+        Set("MidiFile3", "$");
+        LoadMediaPaths();
+        EXPECT_EQ(MidiFileCount, c.count) << c.stored;
+        EXPECT_EQ(Setting("Number of Midi Files"), c.written);
+        EXPECT_EQ(MidiPath(3), nullptr);
+        EXPECT_EQ(Setting("MidiFile3"), "$");
+        ReleaseMedia();
+    }
+    Set("Number of Midi Files", "-2");
+    LoadMediaPaths();
+    EXPECT_EQ(MidiFileCount, 0);
+}
+
+TEST_F(SoundTest, EffectsPlayAsyncWithoutDefaultAndNoStopOnlyWhenNotInterrupting) {
+    Bind();
+    PlaySoundEffect(OpenDoorSound, 1);
+    PlaySoundEffect(SwitchSound, 0);
+    ASSERT_EQ(fake().log.size(), 2u);
+    EXPECT_EQ(fake().log[0], "snd door.wav 3");
+    EXPECT_EQ(fake().log[1], "snd pop2.wav 19");  // refused by the library: door.wav still plays
+    EXPECT_EQ(fake().lastSound, "door.wav");
+    PlaySoundEffect(SplashSound, 1);
+    EXPECT_EQ(fake().lastSound, "water2.wav");
+}
+
+TEST_F(SoundTest, SilentWhenSwitchedOffOrThePathIsEmptyButObserversStillHear) {
+    Set("BombSound", "");
+    Bind();
+    int heard = 0;
+    SetSoundEffectHook([](void* n, int16_t, int16_t) { ++*static_cast<int*>(n); }, &heard);
+    PlaySoundEffect(BombSound, 1);
+    SoundsOn = 0;
+    PlaySoundEffect(TickSound, 1);
+    PlaySoundEffect(99, 1);
+    SetSoundEffectHook(nullptr, nullptr);
+    EXPECT_TRUE(fake().log.empty());
+    EXPECT_EQ(heard, 2);
+}
+
+TEST_F(SoundTest, EachLevelOpensItsFileThroughTheSequencerAndPlaysFromTheStartWithNotify) {
+    Bind();
+    ASSERT_EQ(PlayLevelMusic(1), 1);
+    const std::string window = std::to_string(MainWindow);
+    ASSERT_EQ(fake().log.size(), 3u);
+    EXPECT_EQ(fake().log[0], "open sequencer tune1.mid 8704");
+    EXPECT_EQ(fake().log[1], "status 7 16387 256");
+    EXPECT_EQ(fake().log[2], "play 7 5 0 " + window);
+    EXPECT_EQ(MusicPlaying, 1);
+    EXPECT_EQ(MidiDeviceId, 7);
+    fake().log.clear();
+    PlayLevelMusic(2);
+    EXPECT_EQ(fake().log.front(), "close 7") << "the old file is closed first";
+    EXPECT_EQ(Opened(), "tune2.mid ");
+    EXPECT_EQ(GetCapture(), 0) << "the capture ends with the open";
+}
+
+TEST_F(SoundTest, LevelsRotateThroughTheFiles) {
+    Bind();
+    std::string order;
+    for (int16_t level : {1, 2, 3, 4, 5, 6}) {
+        PlayLevelMusic(level);
+        order += Opened();
+    }
+    EXPECT_EQ(order, "tune1.mid tune2.mid tune0.mid tune1.mid tune2.mid tune0.mid ");
+}
+
+TEST_F(SoundTest, NothingHappensWithMusicOffOrNoFiles) {
+    Bind();
+    MusicOn = 0;
+    EXPECT_EQ(PlayLevelMusic(1), 0);
+    EXPECT_TRUE(fake().log.empty());
+    MusicOn = 1;
+    Bind(0);
+    EXPECT_EQ(PlayLevelMusic(1), 0);
+    EXPECT_TRUE(fake().log.empty());
+    EXPECT_TRUE(g_shown.empty());
+}
+
+TEST_F(SoundTest, AMissingFileDropsOutAndTheNextTakesItsPlace) {
+    Bind();
+    fake().openErrors = {{"tune1.mid", MCIERR_FILE_NOT_FOUND}};
+    EXPECT_EQ(PlayLevelMusic(1), 1);
+    EXPECT_EQ(Opened(), "tune1.mid tune2.mid ");
+    EXPECT_EQ(MidiFileCount, 2);
+    EXPECT_STREQ(MidiPath(1), "tune2.mid");
+    PlayLevelMusic(2);
+    EXPECT_EQ(Opened(), "tune0.mid ");
+    EXPECT_TRUE(g_shown.empty()) << "dropped quietly";
+    EXPECT_EQ(Setting("Number of Midi Files"), "3") << "drops are not stored";
+}
+
+TEST_F(SoundTest, WhenNoFileIsLeftMusicGoesOffOnceWithOneMessage) {
+    Set("MIDI", "1");
+    Bind();
+    fake().openErrors = {{"tune0.mid", MCIERR_FILE_NOT_FOUND},
+                         {"tune1.mid", MCIERR_FILE_NOT_FOUND},
+                         {"tune2.mid", MCIERR_FILE_NOT_FOUND}};
+    EXPECT_EQ(PlayLevelMusic(2), 0);
+    EXPECT_EQ(Opened(), "tune2.mid tune0.mid tune1.mid ");
+    ASSERT_EQ(g_shown.size(), 1u);
+    EXPECT_EQ(g_shown[0].text, "None of the MIDI files specified in Plexova.ini were found.");
+    EXPECT_EQ(g_shown[0].type, MB_ICONEXCLAMATION);
+    EXPECT_EQ(g_commands, std::vector<std::string>{"command 117"});
+    EXPECT_EQ(MusicOn, 0);
+    EXPECT_EQ(Setting("MIDI"), "0");
+    EXPECT_TRUE(Greyed());
+    EXPECT_EQ(MidiFileCount, 0);
+}
+
+TEST_F(SoundTest, OtherErrorsShowTheLibrarysTextAndSwitchMusicOffButKeepTheFile) {
+    struct Case {
+        MCIERROR error;
+        bool atOpen;
+        const char* message;
+    } cases[] = {
+        {MCIERR_INVALID_FILE, true, "MIDI Error on file tune1.mid: Not a file for this device."},
+        {MCIERR_HARDWARE, true, "Unknown Error"},
+        {MCIERR_INVALID_FILE, false, "MIDI Error on file tune1.mid: Not a file for this device."},
+    };
+    for (const Case& c : cases) {
+        Bind();
+        MusicOn = 1;
+        g_shown.clear();
+        g_commands.clear();
+        if (c.atOpen) fake().openErrors = {{"tune1.mid", c.error}};
+        else fake().playError = c.error;
+        EXPECT_EQ(PlayLevelMusic(1), 0);
+        ASSERT_EQ(g_shown.size(), 1u) << c.error;
+        EXPECT_EQ(g_shown[0].text, c.message);
+        EXPECT_EQ(g_shown[0].type, MB_ICONEXCLAMATION);
+        EXPECT_EQ(g_commands, std::vector<std::string>{"command 117"});
+        EXPECT_EQ(MusicOn, 0);
+        EXPECT_EQ(MusicPlaying, 0);
+        EXPECT_EQ(fake().openId, 0) << "nothing stays open";
+        EXPECT_EQ(MidiFileCount, 3);
+        EXPECT_FALSE(Greyed());
+        ReleaseMedia();
+        UnloadMultimedia();
+        fake().Reset();
+    }
+}
+
+TEST_F(SoundTest, WithoutTheMapperTheGameAsksAndNoLeavesMusicOnButSilent) {
+    Bind();
+    fake().port = 3;
+    g_answers = {IDNO};
+    EXPECT_EQ(PlayLevelMusic(1), 0);
+    ASSERT_EQ(g_shown.size(), 1u);
+    EXPECT_EQ(g_shown[0].text, "The MIDI Mapper is not available. Continue?");
+    EXPECT_EQ(g_shown[0].type, MB_YESNO);
+    EXPECT_EQ(fake().log.back(), "close 7");
+    EXPECT_EQ(MusicOn, 1);
+    EXPECT_EQ(MusicPlaying, 0);
+    EXPECT_TRUE(g_commands.empty());
+    g_answers = {IDYES};
+    EXPECT_EQ(PlayLevelMusic(1), 1) << "asked again, and Yes plays";
+    EXPECT_EQ(g_shown.size(), 2u);
+    EXPECT_EQ(fake().log.back().substr(0, 5), "play ");
+}
+
+TEST_F(SoundTest, SuccessfulEndOfPlayStartsTheOpenFileAgainOtherNotificationsDoNothing) {
+    Bind();
+    PlayLevelMusic(1);
+    fake().log.clear();
+    PostMessage(MainWindow, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 7);
+    scripted::Pump();
+    ASSERT_EQ(fake().log.size(), 1u) << "no new open";
+    EXPECT_EQ(fake().log[0], "play 7 5 0 " + std::to_string(MainWindow));
+    fake().log.clear();
+    PostMessage(MainWindow, MM_MCINOTIFY, MCI_NOTIFY_ABORTED, 7);
+    scripted::Pump();
+    EXPECT_TRUE(fake().log.empty());
+    // A success already on its way when the music stopped finds nothing open.
+    PostMessage(MainWindow, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 7);
+    StopMusic();
+    fake().log.clear();
+    scripted::Pump();
+    EXPECT_TRUE(fake().log.empty());
+    EXPECT_EQ(MusicPlaying, 0);
+}
+
+TEST_F(SoundTest, SuspendClosesAndResumeStartsTheCurrentLevelsFileWhenMusicIsOn) {
+    Bind();
+    g_state.Level = 2;
+    PlayLevelMusic(2);
+    fake().log.clear();
+    SuspendMusic();
+    EXPECT_EQ(fake().log, std::vector<std::string>{"close 7"});
+    EXPECT_EQ(MusicPlaying, 0);
+    ResumeMusic();
+    EXPECT_EQ(Opened(), "tune2.mid ");
+    MusicOn = 0;
+    SuspendMusic();
+    fake().log.clear();
+    ResumeMusic();
+    EXPECT_TRUE(fake().log.empty());
+}
+
+TEST_F(SoundTest, ShutdownStopsTheSoundFreesThePathsAndNothingCallsTheLibraryAfter) {
+    Bind();
+    PlayLevelMusic(1);
+    fake().log.clear();
+    StopMusic();
+    ReleaseMedia();
+    EXPECT_EQ(fake().log, (std::vector<std::string>{"close 7", "snd (null) 0"}));
+    EXPECT_EQ(SoundPath(0), nullptr);
+    EXPECT_EQ(MidiPath(0), nullptr);
+    UnloadMultimedia();
+    EXPECT_EQ(MultimediaLibrary, 0);
+    fake().log.clear();
+    PlaySoundEffect(PickUpQuibSound, 1);
+    PlayLevelMusic(1);
+    EXPECT_EQ(ReplayMidi(), 0);
+    EXPECT_TRUE(fake().log.empty());
+}
+
+}  // namespace
