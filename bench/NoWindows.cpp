@@ -33,6 +33,11 @@ HCURSOR LoadCursor(HINSTANCE, LPCSTR) { return 90; }
 HCURSOR SetCursor(HCURSOR) { return 91; }
 HWND SetCapture(HWND) { return 0; }
 void ReleaseCapture() {}
+LRESULT SendMessage(HWND, UINT, WPARAM, LPARAM) { return 0; }
+HINSTANCE LoadLibrary(LPCSTR) { return 0; }
+FARPROC GetProcAddress(HINSTANCE, LPCSTR) { return nullptr; }
+void FreeLibrary(HINSTANCE) {}
+UINT SetErrorMode(UINT) { return 0; }
 
 // Nothing in the benchmark reaches the exit.
 int32_t CurrentScore = 0;

@@ -20,6 +20,12 @@ foreach(form patched unpatched)
     RUNTIME_OUTPUT_DIRECTORY ${output_dir}
     BUILD_RPATH "$ORIGIN;$ORIGIN/../bin")
   target_link_options(${target} PRIVATE -Wl,--build-id=none)
+  # Loaded at run time or read from the program folder: built with the program.
+  foreach(runtime mmsystem qx_sounds)
+    if(TARGET ${runtime})
+      add_dependencies(${target} ${runtime})
+    endif()
+  endforeach()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND strip --strip-all $<TARGET_FILE:${target}>
     VERBATIM)

@@ -12,6 +12,7 @@
 #include "registry/Registry.h"
 #include "ui_MainUnit.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QStyledItemDelegate>
@@ -74,10 +75,6 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(243, 392);
     move(296, 120);
-    QFont font("Arial");
-    font.setPointSize(8);
-    setFont(font);
-
     // Read-only fields: button-face background, black text.
     for (QWidget* field : {static_cast<QWidget*>(ui->Name), static_cast<QWidget*>(ui->Pass),
                            static_cast<QWidget*>(ui->Quibs), static_cast<QWidget*>(ui->TimeLimit),
@@ -498,6 +495,10 @@ void TMainForm::FilePropertiesExecute() {
 }
 
 void CreateApplicationForms(const TMainFormSetup& setup) {
+    // Every form uses the platform's standard 8-point sans-serif face.
+    QFont font("Arial");
+    font.setPointSize(8);
+    QApplication::setFont(font);
     new TMainForm(setup);
     EXEStats = new TEXEStats(MainForm);
     Options = new TOptions(MainForm);

@@ -9,14 +9,6 @@
 #include "settings/Settings.h"
 #include "windows/Shell.h"
 
-// The rules are tested without the windowing layer; until their stand-ins cover these, the calls
-// are bound weakly so those tests still link. The program always has them.
-extern LRESULT SendMessage(HWND, UINT, WPARAM, LPARAM) __attribute__((weak));
-extern HINSTANCE LoadLibrary(LPCSTR) __attribute__((weak));
-extern FARPROC GetProcAddress(HINSTANCE, LPCSTR) __attribute__((weak));
-extern void FreeLibrary(HINSTANCE) __attribute__((weak));
-extern UINT SetErrorMode(UINT) __attribute__((weak));
-
 int16_t SoundsOn = 0;
 int16_t MusicOn = 0;
 
@@ -65,7 +57,7 @@ void FreePath(char*& path)
 template <class Proc>
 Proc Bind(HINSTANCE library, const char* name)
 {
-    return GetProcAddress ? reinterpret_cast<Proc>(GetProcAddress(library, name)) : nullptr;
+    return reinterpret_cast<Proc>(GetProcAddress(library, name));
 }
 
 void CloseMidiDevice()
@@ -76,8 +68,7 @@ void CloseMidiDevice()
 
 void SwitchMusicOff()
 {
-    if (SendMessage)
-        SendMessage(MainWindow, WM_COMMAND, CmdBackgroundMusic, 0);
+    SendMessage(MainWindow, WM_COMMAND, CmdBackgroundMusic, 0);
 }
 }  // namespace
 
@@ -95,8 +86,8 @@ void SetLevelMusicHook(LevelMusicHook hook, void* context)
 
 int16_t LoadMultimedia()
 {
-    UINT oldMode = SetErrorMode ? SetErrorMode(SEM_NOOPENFILEERRORBOX) : 0;
-    HINSTANCE library = LoadLibrary ? LoadLibrary("MMSYSTEM.DLL") : 0;
+    UINT oldMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
+    HINSTANCE library = LoadLibrary("MMSYSTEM.DLL");
     int16_t result = 0;
     if (library > 32) {
         MultimediaLibrary = library;
@@ -118,8 +109,7 @@ int16_t LoadMultimedia()
         MultimediaLibrary = 0;
         MidiDevicePresent = WaveDevicePresent = MusicOn = SoundsOn = 0;
     }
-    if (SetErrorMode)
-        SetErrorMode(oldMode);
+    SetErrorMode(oldMode);
     return result;
 }
 
@@ -312,7 +302,7 @@ void ReleaseMedia()
 
 void UnloadMultimedia()
 {
-    if (MultimediaLibrary && FreeLibrary)
+    if (MultimediaLibrary)
         FreeLibrary(MultimediaLibrary);
     MultimediaLibrary = 0;
     // Nothing may call into the library once it is gone.

@@ -9,7 +9,6 @@
 #include "settings/Settings.h"
 #include "sound/Sound.h"
 #include "windows/InfoPanel.h"
-#include "windows/Pending.h"
 #include "windows/Shell.h"
 #include "windows/View.h"
 
@@ -106,16 +105,16 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam) 
         return 0;
     case 116:
         if (PauseCount > 0) {
-            CallIfBound(ResumeMusic);
+            ResumeMusic();
             ResumeGame();
         } else {
-            CallIfBound(SuspendMusic);
+            SuspendMusic();
             PauseGame();
         }
         return 0;
     case CmdBackgroundMusic:
         MusicOn = MusicOn ? 0 : 1;
-        if (!MusicOn) CallIfBound(StopMusic);
+        if (!MusicOn) StopMusic();
         else PlayLevelMusic(level);
         WriteSetting(SettingMidi, MusicOn);
         CheckItem(window, CmdBackgroundMusic, MusicOn != 0);

@@ -13,7 +13,6 @@
 #include "windows/InfoPanel.h"
 #include "windows/MenuCommands.h"
 #include "dialogs/Dialogs.h"
-#include "windows/Pending.h"
 #include "windows/View.h"
 
 HINSTANCE ProgramInstance = 0;
@@ -101,10 +100,10 @@ void RestoreKeyboardDelay() {
 LRESULT OnActivateApp(HWND hwnd, bool active) {
     if (MessageLoopStarted && !IsIconic(hwnd)) {
         if (active) {
-            CallIfBound(ResumeMusic);
+            ResumeMusic();
             ResumeGame();
         } else {
-            CallIfBound(SuspendMusic);
+            SuspendMusic();
             PauseGame();
         }
     }
@@ -123,10 +122,10 @@ void OnSysCommand(HWND hwnd, WPARAM command) {
     WPARAM sc = command & 0xFFF0;
     // A minimize of a window that is already an icon would hold a pause no restore can lift.
     if (sc == SC_MINIMIZE && !IsIconic(hwnd)) {
-        CallIfBound(SuspendMusic);
+        SuspendMusic();
         PauseGame();
     } else if ((sc == SC_RESTORE || sc == SC_MAXIMIZE) && IsIconic(hwnd)) {
-        CallIfBound(ResumeMusic);
+        ResumeMusic();
         ResumeGame();
     }
 }
@@ -157,10 +156,10 @@ LRESULT OnCreate(HWND hwnd) {
     ClearGameState(1);
     MusicOn = ReadSetting(SettingMidi);
     SoundsOn = ReadSetting(SettingSounds);
-    CallIfBound(LoadMultimedia);
-    CallIfBound(LoadMediaPaths);
-    bool midi = &MidiDevicePresent && MidiDevicePresent;
-    bool wave = &WaveDevicePresent && WaveDevicePresent;
+    LoadMultimedia();
+    LoadMediaPaths();
+    bool midi = MidiDevicePresent;
+    bool wave = WaveDevicePresent;
     CheckMenuItem(MainMenu, CmdBackgroundMusic, MusicOn ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(MainMenu, CmdSoundEffects, SoundsOn ? MF_CHECKED : MF_UNCHECKED);
     EnableMenuItem(MainMenu, CmdBackgroundMusic, midi ? MF_ENABLED : MF_GRAYED);
@@ -171,7 +170,7 @@ LRESULT OnCreate(HWND hwnd) {
 
 void Shutdown(HWND hwnd) {
     StopGameTimer(GameTimer);
-    CallIfBound(StopMusic);
+    StopMusic();
     if (Game) WriteSetting(SettingCurrentLevel, Game->Level);
     ReleasePending = true;  // the object lists and GameState go after the message loop
     if (HelpUsed) PlxHelp(ProgramInstance, hwnd, PlxHelpQuit, 0);
@@ -181,8 +180,8 @@ void Shutdown(HWND hwnd) {
     FreeDigitImages();
     if (MemoryDC) DeleteDC(MemoryDC);
     MemoryDC = 0;
-    CallIfBound(ReleaseMedia);
-    CallIfBound(UnloadMultimedia);
+    ReleaseMedia();
+    UnloadMultimedia();
     if (IsWindows31) RestoreKeyboardDelay();
     PostQuitMessage(0);
 }
@@ -318,7 +317,7 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         OnSysCommand(hwnd, wParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case MM_MCINOTIFY:
-        if (wParam == McmNotifySuccessful) CallIfBound(ReplayMidi);
+        if (wParam == McmNotifySuccessful) ReplayMidi();
         return 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);

@@ -109,10 +109,7 @@ protected:
         ManagerTest::TearDown();
         UnloadHelpLibrary();
     }
-    std::string BinDir() const {
-        const char* bin = std::getenv("QX_BIN_DIR");
-        return bin ? bin : "";
-    }
+    std::string BinDir() const { return QX_TEST_BIN_DIR; }
 };
 
 TEST_F(HelpTest, TheHelpPathHasOnlyThePartsThatAreSet) {
@@ -153,8 +150,9 @@ TEST_F(HelpTest, PrefersQXToolsChm) {
 }
 
 TEST_F(HelpTest, ShowsTheTopicOfTheBuiltHelpFileInAViewer) {
-    if (BinDir().empty() || !fs::exists(BinDir() + "/hhctrl.ocx") || !fs::exists(BinDir() + "/QXLM.chm"))
-        GTEST_SKIP() << "the help library and file are built with the program";
+#ifndef QX_HELP_BUILT
+    GTEST_SKIP() << "this build makes no help library (chmlib or chmcmd missing)";
+#endif
     ASSERT_TRUE(LoadHelpLibrary(BinDir() + "/hhctrl.ocx"));
     fs::copy_file(BinDir() + "/QXLM.chm", ExeDir / "QXLM.chm");
     Start();

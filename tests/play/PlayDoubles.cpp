@@ -121,6 +121,12 @@ HCURSOR LoadCursor(HINSTANCE, LPCSTR) { return 90; }
 HCURSOR SetCursor(HCURSOR) { return 91; }
 HWND SetCapture(HWND) { return 0; }
 void ReleaseCapture() {}
+// No multimedia library here: the rules run silent, with the sound observer recording the effects.
+LRESULT SendMessage(HWND, UINT, WPARAM, LPARAM) { return 0; }
+HINSTANCE LoadLibrary(LPCSTR) { return 0; }
+FARPROC GetProcAddress(HINSTANCE, LPCSTR) { return nullptr; }
+void FreeLibrary(HINSTANCE) {}
+UINT SetErrorMode(UINT) { return 0; }
 
 // Level completion without its dialog (a dialog that cannot be shown counts as cancelled): the
 // ending after the bound transition or last level, else the next level's fresh start.
