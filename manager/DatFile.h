@@ -39,6 +39,7 @@ struct TDatFile {
 class TDatReader {
 public:
     explicit TDatReader(const std::string& path);  // raises EInOutError when it cannot be read
+    explicit TDatReader(std::vector<uint8_t> bytes) : FBytes(std::move(bytes)) {}
     size_t Size() const { return FBytes.size(); }
     size_t Position() const { return FPos; }
     void Seek(size_t position) { FPos = position; }

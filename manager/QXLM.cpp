@@ -20,8 +20,10 @@ std::string ProgramFolder() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The program's version information: "Quibbix Level Manager", product QXTools 1.2.
     QApplication::setApplicationName(ApplicationTitle);
-    QApplication::setApplicationDisplayName(QString());
+    QApplication::setOrganizationName("QXTools");
+    QApplication::setApplicationVersion("1.2");
     TMainFormSetup setup;
     // Arguments keep their 8-bit bytes as the command line gave them.
     for (int i = 1; i < argc; ++i) setup.Args.push_back(argv[i]);

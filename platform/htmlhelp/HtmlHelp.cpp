@@ -43,6 +43,9 @@ public:
         setAttribute(Qt::WA_DeleteOnClose, false);
         setOpenExternalLinks(false);
         resize(640, 480);
+        QFont font = this->font();
+        font.setPointSize(10);  // pages read better than the dialogs' small face
+        setFont(font);
         connect(this, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(documentTitle()); });
     }
     bool IsOpen() const { return FChm.IsOpen(); }

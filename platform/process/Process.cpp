@@ -12,8 +12,11 @@
 bool StartProgram(const std::vector<std::string>& argv, const std::string& workingDir) {
     if (argv.empty() || argv[0].empty()) return false;
     // Everything the children need is made before fork: after it only async-signal-safe calls.
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    // A relative program path names a file of the caller's folder, also when the child starts elsewhere.
+    std::string program = argv[0];
+    if (program[0] != '/') program = CurrentFolder() + "/" + program;
+    std::vector<char*> args{const_cast<char*>(program.c_str())};
+    for (size_t i = 1; i < argv.size(); ++i) args.push_back(const_cast<char*>(argv[i].c_str()));
     args.push_back(nullptr);
     const char* dir = workingDir.empty() ? nullptr : workingDir.c_str();
 

@@ -171,6 +171,27 @@ TEST_F(StartTest, AFailedCopyIsReportedAndNothingIsStarted) {
     EXPECT_FALSE(fs::exists(GameDir / "args.txt"));
 }
 
+TEST_F(StartTest, ScoreFileValuesNeverCarryLineBreaksAndUnwritableSectionsStartNothing) {
+    TestRecord r;
+    r.Fields = {Scrambled("AB\r\nLevel9=X")};
+    Open(MakeSet("breaks.qxl", {r}));
+    MainForm->FStartSel = true;
+    Select(0);
+    Play();
+    ASSERT_TRUE(Messages.empty());
+    EXPECT_EQ(ScoreValue("breaks.qxl", "Level1"), "ABLevel9=X");
+    EXPECT_EQ(ScoreValue("breaks.qxl", "Level9"), "<absent>");
+    ASSERT_TRUE(WaitForFile(GameDir / "args.txt"));
+    fs::remove(GameDir / "args.txt");
+    // A file name that cannot be a section: the keys cannot be written, so nothing is started.
+    Open(MakeSet("odd]name.qxl", {TestRecord{}}));
+    Select(0);
+    Play();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text.rfind("Unable to write to ", 0), 0u);
+    EXPECT_FALSE(fs::exists(GameDir / "args.txt"));
+}
+
 TEST_F(StartTest, PlayingTheCopysOwnDataFileDoesNotCopyItOntoItself) {
     fs::copy_file(Set, GameDir / "QXT_Data");
     Open((GameDir / "QXT_Data").string());

@@ -165,6 +165,10 @@ TEST_F(HelpTest, ShowsTheTopicOfTheBuiltHelpFileInAViewer) {
     EXPECT_FALSE(viewer->isMaximized());
     EXPECT_EQ(viewer->windowTitle().toStdString(), "QX Level Manager");
     EXPECT_NE(viewer->toPlainText().indexOf("Open a set"), -1);
+    // The pages' links lead to the other pages of the same file.
+    viewer->setSource(viewer->source().resolved(QUrl("Options.htm")));
+    EXPECT_EQ(viewer->windowTitle().toStdString(), "Options");
+    EXPECT_NE(viewer->toPlainText().indexOf("Editor Locations"), -1);
     EXPECT_FALSE(help.ShowTopic("Files\\NoSuchPage.htm"));
     EXPECT_TRUE(Messages.empty());
     help.CloseAll();

@@ -1,0 +1,105 @@
+// The platform's file operations and program start as the manager uses them.
+#include "process/Process.h"
+
+#include "ManagerFixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+class FileOps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qxlm-files-XXXXXX";
+        Root = mkdtemp(pattern);
+    }
+    void TearDown() override { fs::remove_all(Root); }
+    size_t Entries() const { return size_t(std::distance(fs::directory_iterator(Root), fs::directory_iterator())); }
+    fs::path Root;
+};
+
+TEST_F(FileOps, CopyingAFileOntoItselfLeavesItWhole) {
+    WriteFile(Root / "a", "contents");
+    fs::create_symlink(Root / "a", Root / "link");
+    EXPECT_EQ(CopyFileTo((Root / "a").string(), (Root / "link").string(), false), 0);
+    EXPECT_EQ(CopyFileOver((Root / "a").string(), (Root / "a").string()), 0);
+    EXPECT_EQ(ReadFile(Root / "a"), "contents");
+}
+
+TEST_F(FileOps, ACopyThatMayNotReplaceKeepsTheExistingFile) {
+    WriteFile(Root / "a", "new");
+    WriteFile(Root / "b", "old");
+    EXPECT_EQ(CopyFileTo((Root / "a").string(), (Root / "b").string(), true), EEXIST);
+    EXPECT_EQ(ReadFile(Root / "b"), "old");
+    EXPECT_EQ(CopyFileTo((Root / "a").string(), (Root / "b").string(), false), 0);
+    EXPECT_EQ(ReadFile(Root / "b"), "new");
+    EXPECT_EQ(Entries(), 2u);  // no temporary file is left behind
+}
+
+TEST_F(FileOps, AFailedCopyLeavesNoTemporaryFileAndKeepsTheTarget) {
+    WriteFile(Root / "b", "old");
+    EXPECT_EQ(CopyFileTo((Root / "missing").string(), (Root / "b").string(), false), ENOENT);
+    fs::create_directories(Root / "dir");
+    EXPECT_NE(CopyFileTo((Root / "dir").string(), (Root / "b").string(), false), 0);
+    EXPECT_EQ(ReadFile(Root / "b"), "old");
+    EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(FileOps, ACopyKeepsTheSourcesPermissionBits) {
+    WriteFile(Root / "prog", "#!/bin/sh\n");
+    fs::permissions(Root / "prog", fs::perms::owner_all);
+    WriteFile(Root / "target", "data");
+    fs::permissions(Root / "target", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(CopyFileTo((Root / "prog").string(), (Root / "target").string(), false), 0);
+    EXPECT_EQ(fs::status(Root / "target").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+}
+
+TEST_F(FileOps, RenamingNeverReplacesAFile) {
+    WriteFile(Root / "a", "a");
+    WriteFile(Root / "b", "b");
+    EXPECT_EQ(RenameNoReplace((Root / "a").string(), (Root / "b").string()), EEXIST);
+    EXPECT_EQ(ReadFile(Root / "b"), "b");
+    EXPECT_EQ(RenameNoReplace((Root / "a").string(), (Root / "c").string()), 0);
+    EXPECT_FALSE(fs::exists(Root / "a"));
+    EXPECT_EQ(ReadFile(Root / "c"), "a");
+}
+
+TEST_F(FileOps, ATemporaryFileGoesAwayUnlessCommitted) {
+    std::string kept;
+    {
+        TTempFile temp((Root / "t").string());
+        ASSERT_FALSE(temp.Path().empty());
+        EXPECT_EQ(fs::path(temp.Path()).parent_path(), Root);
+        kept = temp.Path();
+    }
+    EXPECT_FALSE(fs::exists(kept));
+    TTempFile temp((Root / "t").string());
+    WriteFile(temp.Path(), "done");
+    EXPECT_EQ(temp.Commit(), 0);
+    EXPECT_EQ(ReadFile(Root / "t"), "done");
+    EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(FileOps, StartingAProgramPassesArgumentsUntouchedAndReportsAMissingOne) {
+    fs::path script = Root / "p r o g";
+    WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > out.tmp\nmv out.tmp out.txt\n");
+    fs::permissions(script, fs::perms::owner_all);
+    ASSERT_TRUE(StartProgram({script.string(), "a b", "\"q\"", "$HOME", "; rm -rf x", ""}, Root.string()));
+    ASSERT_TRUE(WaitForFile(Root / "out.txt"));
+    EXPECT_EQ(ReadFile(Root / "out.txt"), "[a b][\"q\"][$HOME][; rm -rf x][]");
+    // A relative program path counts from the caller's folder, not from the child's.
+    fs::remove(Root / "out.txt");
+    fs::create_directories(Root / "elsewhere");
+    fs::path saved = fs::current_path();
+    fs::current_path(Root);
+    bool started = StartProgram({"p r o g", "rel"}, (Root / "elsewhere").string());
+    fs::current_path(saved);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WaitForFile(Root / "elsewhere" / "out.txt"));
+    EXPECT_EQ(ReadFile(Root / "elsewhere" / "out.txt"), "[rel]");
+    EXPECT_FALSE(StartProgram({(Root / "none").string()}, ""));
+    EXPECT_FALSE(StartProgram({script.string()}, (Root / "no folder").string()));
+    EXPECT_FALSE(StartProgram({}, ""));
+}
+
+}  // namespace
