@@ -63,7 +63,10 @@ int16_t MoveHero(HDC hdc, int16_t dx, int16_t dy, int16_t keyed, int16_t sound)
     int16_t rule = 0;
     TileCode slideTile = NoTile;
 
-    if (!IsOnBoard(hx, hy) || !IsOnBoard(nx, ny))
+    // Without a cell of his own there is nothing to turn or draw.
+    if (!IsOnBoard(hx, hy))
+        return 0;
+    if (!IsOnBoard(nx, ny))
         goto blocked;
 
     if (g.HeroSliding) {

@@ -21,22 +21,43 @@ std::vector<std::string> PlayCalls::Lines(const std::string& prefix) const
     return out;
 }
 
+long PlayCalls::TraceAt(const std::string& line, long from) const
+{
+    for (long i = from < 0 ? 0 : from; i < long(trace.size()); ++i)
+        if (trace[size_t(i)] == line)
+            return i;
+    return -1;
+}
+
+std::string DrawLine(int x, int y, uint8_t code)
+{
+    return "draw " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(code);
+}
+
+namespace {
+void Note(const std::string& line)
+{
+    Calls.log.push_back(line);
+    Calls.trace.push_back(line);
+}
+}  // namespace
+
 void HookPlayObservers()
 {
     SetSoundEffectHook(
         [](void*, int16_t sound, int16_t interrupt) {
-            Calls.log.push_back("sound " + std::to_string(sound) + " " + std::to_string(interrupt));
+            Note("sound " + std::to_string(sound) + " " + std::to_string(interrupt));
         },
         nullptr);
     SetLevelStartHook(
         [](void*, int16_t level, int16_t restart) {
-            Calls.log.push_back("start " + std::to_string(level) + " " + std::to_string(restart));
+            Note("start " + std::to_string(level) + " " + std::to_string(restart));
         },
         nullptr);
     SetLevelMusicHook(
-        [](void*, int16_t level) { Calls.log.push_back("music " + std::to_string(level)); }, nullptr);
+        [](void*, int16_t level) { Note("music " + std::to_string(level)); }, nullptr);
     SetLevelCompleteHook(
-        [](void*, int16_t level) { Calls.log.push_back("complete " + std::to_string(level)); }, nullptr);
+        [](void*, int16_t level) { Note("complete " + std::to_string(level)); }, nullptr);
 }
 
 // The shell's handles: fixed non-zero numbers.
@@ -49,7 +70,7 @@ HWND TimeCounterWindow = 44;
 int ShowGameMessage(HWND, LPCSTR text, UINT type)
 {
     Calls.messages.push_back(text);
-    Calls.log.push_back(std::string("message ") + text);
+    Note(std::string("message ") + text);
     if (!Calls.answers.empty()) {
         int answer = Calls.answers.front();
         Calls.answers.pop_front();
@@ -62,18 +83,22 @@ int16_t ShowDeathMessage()
 {
     Calls.deaths.push_back(Game->DeathReason);
     Calls.deathTops.push_back(IsOnBoard(Game->HeroX, Game->HeroY) ? Top(Game->HeroX, Game->HeroY) : NoTile);
-    Calls.log.push_back("death " + std::to_string(Game->DeathReason));
+    Note("death " + std::to_string(Game->DeathReason));
     return IDOK;
 }
 
 void UpdateInfoPanel(uint16_t flags)
 {
-    Calls.log.push_back("panel " + std::to_string(flags));
+    Note("panel " + std::to_string(flags));
     if (flags & InfoInventory)
         InventoryChanged = 0;
 }
 
-void DrawCell(HDC, int16_t x, int16_t y) { Calls.drawn.emplace_back(x, y); }
+void DrawCell(HDC, int16_t x, int16_t y)
+{
+    Calls.drawn.emplace_back(x, y);
+    Calls.trace.push_back(DrawLine(x, y, IsOnBoard(x, y) ? Top(x, y) : NoTile));
+}
 void InvalidateCell(int16_t x, int16_t y) { Calls.invalidated.emplace_back(x, y); }
 void CenterViewOnHero(HDC, int16_t, int16_t, int16_t, int16_t) {}
 
@@ -85,18 +110,18 @@ UINT SetTimer(HWND, UINT id, UINT, TIMERPROC)
     if (Calls.failTimers)
         return 0;
     Calls.timers[id] = true;
-    Calls.log.push_back("timer set " + std::to_string(id));
+    Note("timer set " + std::to_string(id));
     return id;
 }
 BOOL KillTimer(HWND, UINT id)
 {
     Calls.timers.erase(id);
-    Calls.log.push_back("timer kill " + std::to_string(id));
+    Note("timer kill " + std::to_string(id));
     return TRUE;
 }
 BOOL PostMessage(HWND, UINT message, WPARAM wParam, LPARAM)
 {
-    Calls.log.push_back("post " + std::to_string(message) + " " + std::to_string(wParam));
+    Note("post " + std::to_string(message) + " " + std::to_string(wParam));
     return TRUE;
 }
 UINT CheckMenuItem(HMENU, UINT item, UINT flags)
@@ -157,7 +182,7 @@ void CompleteLevel(HWND)
 }
 void PlayEnding(int16_t repaint)
 {
-    Calls.log.push_back("ending " + std::to_string(Game->EndingCounter) + " " + std::to_string(repaint));
+    Note("ending " + std::to_string(Game->EndingCounter) + " " + std::to_string(repaint));
     if (Game->EndingCounter < 105)
         Game->EndingCounter = int16_t(Game->EndingCounter + 1);
 }

@@ -14,6 +14,9 @@ struct PlayCalls {
     // One line per observable effect, in order: "sound N I", "message TEXT", "death R",
     // "start L R", "complete L", "music L", "panel F", "timer set|kill ID", "post MSG WPARAM".
     std::vector<std::string> log;
+    // The log's lines with every DrawCell between them as "draw X Y CODE" (CODE: the top code
+    // drawn, in decimal), to check what happened before what.
+    std::vector<std::string> trace;
     std::vector<std::string> messages;
     std::vector<int16_t> deaths;  // DeathReason at each death message
     std::vector<uint8_t> deathTops;  // the top code of the hero's cell at each death message
@@ -31,8 +34,13 @@ struct PlayCalls {
     void Clear() { *this = PlayCalls{}; }
     // Lines of the log that start with prefix.
     std::vector<std::string> Lines(const std::string& prefix) const;
+    // Position of the first trace line equal to line at or after from; -1 when there is none.
+    long TraceAt(const std::string& line, long from = 0) const;
 };
 extern PlayCalls Calls;
+
+// The trace line of a draw of (x, y) showing code.
+std::string DrawLine(int x, int y, uint8_t code);
 
 // Connects the sound, level start and completion observers to Calls.log.
 void HookPlayObservers();

@@ -213,7 +213,6 @@ TEST_F(GameTicks, BlockedSlideOnIceBouncesBackInTheSameTick)
     Top(1, 1) = HeroEast;
     Begin();
     Key(1, 0);
-    Key(0, 0);
     Top(4, 1) = Wall;
     Tick();  // (2,1) -> (3,1)
     EXPECT_EQ(Game->HeroX, 3);
