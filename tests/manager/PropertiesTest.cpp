@@ -5,6 +5,7 @@
 #include "ui_FilePropertiesUnit.h"
 #include "ui_MainUnit.h"
 
+#include <QPointer>
 #include <QTextBrowser>
 
 namespace {
@@ -171,8 +172,10 @@ TEST_F(HelpTest, ShowsTheTopicOfTheBuiltHelpFileInAViewer) {
     EXPECT_NE(viewer->toPlainText().indexOf("Editor Locations"), -1);
     EXPECT_FALSE(help.ShowTopic("Files\\NoSuchPage.htm"));
     EXPECT_TRUE(Messages.empty());
+    // Closing all help windows may delete the viewer: look at it through a guard.
+    QPointer<QTextBrowser> guard(viewer);
     help.CloseAll();
-    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_TRUE(guard.isNull() || !guard->isVisible());
 }
 
 }  // namespace
