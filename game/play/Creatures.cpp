@@ -15,8 +15,12 @@
 
 namespace {
 
-// A pass handles every record at least once; a level whose sliders keep joining and leaving the
-// list in a cycle must not hang the game, so a pass ends after this many handlings.
+// The walk stays on place j whenever a handling changes the list's count, and records appended
+// during the pass are walked too. So a pass can only run forever if, from some place on, every
+// handling of the mover there makes another slider join or leave (a pushed CoolingBlock landing
+// on or off a sliding cell, a clone sent out onto one). Nothing shows that no level can keep that
+// going, and a pass that never ends would freeze the game, so a pass ends after this many
+// handlings; the sliders left over move on in the next tick.
 constexpr int MaxSliderHandlingsPerPass = 8192;
 
 // Reports a death left pending by a pass, then restarts the level.

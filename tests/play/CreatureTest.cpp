@@ -7,21 +7,6 @@
 
 using Creatures = PlayTest;
 
-namespace {
-
-// An independent copy of the game's generator, to know which turns the random kinds draw.
-struct Draws {
-    uint32_t state;
-    explicit Draws(uint32_t seed) : state(seed & 0xFFFF) {}
-    unsigned Below(unsigned n)
-    {
-        state = state * 214013u + 2531011u;
-        return ((state >> 16) & 0x7FFF) % n;
-    }
-};
-
-}  // namespace
-
 struct KindCase {
     const char* name;
     TileCode code;      // facing north

@@ -28,6 +28,32 @@ TEST_F(HeroMoves, BlockedStepTurnsTheHeroAndSounds)
     EXPECT_EQ(T(0, 0), HeroSwimmingWest);
 }
 
+// A hero whose cell lies off the board (a record that was never placed) moves nowhere and
+// writes nothing: beyond the edges of the top layer lie the bottom layer and foreign memory.
+TEST_F(HeroMoves, HeroOffTheBoardNeitherMovesNorTurns)
+{
+    const int16_t cells[][2] = {{-1, -1}, {32, 5}, {5, 32}, {-1, 5}};
+    Board({"#####", "#@..#", "#####"});
+    Begin();
+    for (const auto& cell : cells) {
+        SCOPED_TRACE("hero at " + std::to_string(cell[0]) + "," + std::to_string(cell[1]));
+        Game->HeroX = cell[0];
+        Game->HeroY = cell[1];
+        Game->KeyedMoveMark = 0;
+        const std::vector<TileCode> top(std::begin(Game->TopLayer), std::end(Game->TopLayer));
+        const std::vector<TileCode> bottom(std::begin(Game->BottomLayer), std::end(Game->BottomLayer));
+        Calls.Clear();
+        HDC dc = GetDC(BoardWindow);
+        EXPECT_EQ(MoveHero(dc, 1, 0, 1, 1), 0);
+        ReleaseDC(BoardWindow, dc);
+        EXPECT_EQ(std::vector<TileCode>(std::begin(Game->TopLayer), std::end(Game->TopLayer)), top);
+        EXPECT_EQ(std::vector<TileCode>(std::begin(Game->BottomLayer), std::end(Game->BottomLayer)), bottom);
+        EXPECT_TRUE(Calls.drawn.empty());
+        EXPECT_TRUE(Sounds().empty());
+        EXPECT_EQ(Game->HeroX, cell[0]);
+    }
+}
+
 struct DeathCase {
     char tile;
     int16_t reason;
@@ -162,21 +188,6 @@ TEST_F(HeroMoves, SlidingOntoIceCancelsAQueuedMoveAgainstTheSlide)
     ReleaseDC(BoardWindow, dc);
     EXPECT_EQ(Game->QueuedMove, 0);
     EXPECT_EQ(Game->KeyedMoveMark, 1);
-}
-
-TEST_F(HeroMoves, TrapHoldsHimWhenEnteredStraightFromItsButton)
-{
-    Board({"#####", "#@uU.", "#####"});
-    TrapLinkOf(2, 1, 3, 1, 0);
-    Begin();
-    Key(1, 0);
-    Game->KeyedMoveMark = 0;
-    Key(1, 0);
-    EXPECT_EQ(Game->TrapLinkList[0].HoldFlag, 1) << "the button he left does not count as held";
-    Game->KeyedMoveMark = 0;
-    Key(1, 0);
-    EXPECT_EQ(Game->HeroX, 3);
-    EXPECT_EQ(Calls.Lines("sound 5 1").size(), 1u);
 }
 
 TEST_F(HeroMoves, TeleportTakesHimToTheNearestUsableTeleportBackwardsInReadingOrder)

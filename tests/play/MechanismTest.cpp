@@ -1,4 +1,5 @@
 #include "PlayFixture.h"
+#include "play/Creatures.h"
 #include "play/Mechanisms.h"
 #include "play/ObjectMoves.h"
 #include "play/Tick.h"
@@ -54,6 +55,80 @@ TEST_F(Mechanisms, TrapLinksRunAndButtons)
     EXPECT_EQ(Game->TrapLinkList[3].HoldFlag, 1) << "only the trap of the first link";
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound 9 0", "sound 9 1"}));
 }
+
+enum class Mover { Hero, Block, Creature };
+
+class TrapFromItsButton : public PlayTest, public ::testing::WithParamInterface<Mover> {};
+
+// A mover that steps from a linked TrapButton straight into its trap: the cell it left is no
+// button held down, so the trap holds it. The hero's old cell is put back before he enters;
+// a block's and a creature's still show the mover when the trap is entered.
+TEST_P(TrapFromItsButton, HoldsTheMoverThatLeftTheButton)
+{
+    const Mover mover = GetParam();
+    Board({"######", "#@uU.#", "######"});
+    TrapLinkOf(2, 1, 3, 1, 0);
+    if (mover == Mover::Block) {
+        Top(2, 1) = Block;
+        Under(2, 1, TrapButton);
+    } else if (mover == Mover::Creature) {
+        Top(1, 1) = Floor;
+        Creature(2, 1, StraightOnlyCreatureEast);
+        Under(2, 1, TrapButton);
+        Top(0, 0) = HeroSouth;
+    }
+    Begin();
+    ASSERT_EQ(Game->TrapLinkList[0].HoldFlag, 0);
+    HDC dc = 0;
+    int16_t x = 2, y = 1, dx = 1, dy = 0;
+    switch (mover) {
+    case Mover::Hero:
+        Key(1, 0);
+        Game->KeyedMoveMark = 0;
+        Key(1, 0);
+        ASSERT_EQ(Game->HeroX, 3);
+        break;
+    case Mover::Block: {
+        // Moved on its own: a hero pushing it would step onto the button and press it.
+        ButtonList list;
+        ASSERT_EQ(MoveObject(dc, 2, 1, 1, 0, NoTile, &list), 1);
+        ASSERT_EQ(T(3, 1), Block);
+        break;
+    }
+    case Mover::Creature:
+        ASSERT_EQ(StepCreature(dc, x, y, dx, dy, StraightOnlyCreatureEast), StepMoved);
+        ASSERT_EQ(T(3, 1), StraightOnlyCreatureEast);
+        break;
+    }
+    EXPECT_EQ(B(3, 1), Trap);
+    EXPECT_EQ(Game->TrapLinkList[0].HoldFlag, 1);
+
+    // Held: the next step out fails.
+    ButtonList list;
+    x = 3, y = 1, dx = 1, dy = 0;
+    switch (mover) {
+    case Mover::Hero:
+        Game->KeyedMoveMark = 0;
+        Key(1, 0);
+        EXPECT_EQ(Game->HeroX, 3);
+        break;
+    case Mover::Block:
+        EXPECT_EQ(MoveObject(dc, 3, 1, 1, 0, NoTile, &list), 0);
+        break;
+    case Mover::Creature:
+        EXPECT_EQ(StepCreature(dc, x, y, dx, dy, StraightOnlyCreatureEast), StepBlocked);
+        break;
+    }
+    EXPECT_EQ(B(3, 1), Trap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, TrapFromItsButton,
+                         ::testing::Values(Mover::Hero, Mover::Block, Mover::Creature),
+                         [](const auto& info) {
+                             return std::string(info.param == Mover::Hero    ? "Hero"
+                                                : info.param == Mover::Block ? "Block"
+                                                                             : "Creature");
+                         });
 
 TEST_F(Mechanisms, BlockClonerSendsItsBlockOrOnlySounds)
 {

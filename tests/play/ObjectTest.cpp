@@ -94,20 +94,117 @@ TEST_F(ObjectMoves, BlockNeverPushesAndCoolingBlockNeverPushesABlock)
     EXPECT_EQ(T(2, 2), CoolingBlock);
 }
 
-TEST_F(ObjectMoves, ButtonsUnderAPushedRowArePressedAfterTheWholeRow)
+TEST_F(ObjectMoves, PushedBlocksButtonIsPressedQuietlyAfterTheHeroHasMovedIn)
 {
-    // Three cooling blocks come to rest on toggle buttons: the walls toggle once per block.
-    Board({"########", "#@kkkx.#", "#.=....#", "########"});
-    Under(3, 1, ToggleButton);
-    Under(4, 1, ToggleButton);
+    Board({"######", "#@Bu.#", "#..U.#", "######"});
+    TrapLinkOf(3, 1, 3, 2, 1);
     Begin();
     Key(1, 0);
-    EXPECT_EQ(T(5, 1), CoolingBlock);
-    EXPECT_EQ(B(3, 1), ToggleButton);
-    EXPECT_EQ(B(4, 1), ToggleButton);
-    EXPECT_EQ(B(5, 1), ToggleButton);
-    EXPECT_EQ(T(2, 2), ToggleWallOpen) << "toggled three times";
+    EXPECT_EQ(Game->TrapLinkList[0].HoldFlag, 0) << "the button was pressed";
+    const long blockPlaced = Calls.TraceAt(DrawLine(3, 1, Block));
+    const long heroPlaced = Calls.TraceAt(DrawLine(2, 1, HeroEast));
+    const long press = Calls.TraceAt("sound 9 0");
+    ASSERT_NE(blockPlaced, -1);
+    ASSERT_NE(press, -1);
+    EXPECT_LT(blockPlaced, heroPlaced);
+    EXPECT_LT(heroPlaced, press) << "pressed after the hero stands in the block's old cell";
+    EXPECT_TRUE(Calls.Lines("sound 9 1").empty());
 }
+
+TEST_F(ObjectMoves, PushedRowPressesItsButtonsAfterTheMoveFromThePusherOutwards)
+{
+    // Each cooling block comes to rest on a cloner button; each button sends a block south from
+    // its own cloner, so the clones' draws show the order of the presses.
+    Board({"########", "#@kkkn.#", "#......#", "#..KKK.#", "#......#", "########"},
+          {{'K', ClonerBlockSouth}});
+    Under(3, 1, ClonerButton);
+    Under(4, 1, ClonerButton);
+    for (int16_t x = 3; x <= 5; ++x) {
+        Under(x, 3, Cloner);
+        ClonerLinkOf(x, 1, x, 3);
+    }
+    Begin();
+    Key(1, 0);
+    ASSERT_EQ(Game->HeroX, 2);
+    for (int16_t x = 3; x <= 5; ++x) {
+        EXPECT_EQ(T(x, 1), CoolingBlock);
+        EXPECT_EQ(B(x, 1), ClonerButton);
+        EXPECT_EQ(T(x, 4), Block) << "clone of cloner " << x;
+    }
+    const long rowDone = Calls.TraceAt(DrawLine(2, 1, HeroEast));
+    const long nearest = Calls.TraceAt(DrawLine(3, 4, Block));
+    const long middle = Calls.TraceAt(DrawLine(4, 4, Block));
+    const long farthest = Calls.TraceAt(DrawLine(5, 4, Block));
+    ASSERT_NE(rowDone, -1);
+    EXPECT_LT(rowDone, nearest);
+    EXPECT_LT(nearest, middle);
+    EXPECT_LT(middle, farthest);
+    EXPECT_EQ(Calls.Lines("sound 9 0").size(), 3u);
+    EXPECT_TRUE(Calls.Lines("sound 9 1").empty());
+}
+
+struct RandomFloorCase {
+    const char* name;
+    const char* rows[5];
+    bool hero;  // the hero steps east onto the floor, else the block is moved east onto it
+};
+
+void PrintTo(const RandomFloorCase& c, std::ostream* os) { *os << c.name; }
+
+class RandomForceFloor : public PlayTest, public ::testing::WithParamInterface<RandomFloorCase> {};
+
+// One draw of RandomBelow(4) per entry: 0 north, 1 south, 2 west, 3 east.
+TEST_P(RandomForceFloor, TakesOneDrawAndMapsItToASlideDirection)
+{
+    const RandomFloorCase c = GetParam();
+    Board({c.rows[0], c.rows[1], c.rows[2], c.rows[3], c.rows[4]});
+    Begin();
+    const int16_t mapped[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    bool seen[4] = {false, false, false, false};
+    for (uint32_t seed = 0; seed < 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Top(1, 2) = c.hero ? HeroEast : Block;
+        Top(2, 2) = ForceFloorRandom;
+        Bottom(2, 2) = Floor;
+        Game->SliderList.count = 0;
+        Game->HeroSliding = 0;
+        Game->KeyedMoveMark = 0;
+        if (c.hero) {
+            Game->HeroX = 1;
+            Game->HeroY = 2;
+        }
+        SeedRandom(seed);
+        Draws draws(seed);
+        const unsigned r = draws.Below(4);
+        seen[r] = true;
+
+        int16_t dx = 0, dy = 0;
+        if (c.hero) {
+            Key(1, 0);
+            ASSERT_EQ(Game->HeroX, 2);
+            ASSERT_EQ(Game->HeroSliding, 1);
+            dx = Game->HeroSlideDx;
+            dy = Game->HeroSlideDy;
+        } else {
+            ButtonList list;
+            ASSERT_EQ(MoveObject(0, 1, 2, 1, 0, NoTile, &list), 1);
+            ASSERT_EQ(Game->SliderList.count, 1);
+            dx = Game->SliderList[0].dx;
+            dy = Game->SliderList[0].dy;
+        }
+        EXPECT_EQ(dx, mapped[r][0]);
+        EXPECT_EQ(dy, mapped[r][1]);
+        EXPECT_EQ(RandomState, draws.state) << "exactly one draw";
+    }
+    for (int r = 0; r < 4; ++r)
+        EXPECT_TRUE(seen[r]) << "the seeds reach draw " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movers, RandomForceFloor,
+    ::testing::Values(RandomFloorCase{"Hero", {"#####", "#...#", "#@?.#", "#...#", "#####"}, true},
+                      RandomFloorCase{"Block", {"@####", "#...#", "#B?.#", "#...#", "#####"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectMoves, SlidingBlockCannotBePushedAlongItsAxis)
 {

@@ -43,5 +43,16 @@ protected:
     int16_t DeathShown() const { return Calls.deaths.empty() ? 0 : Calls.deaths.front(); }
 };
 
+// An independent copy of the game's generator, to know what the random rules draw.
+struct Draws {
+    uint32_t state;
+    explicit Draws(uint32_t seed) : state(seed & 0xFFFF) {}
+    unsigned Below(unsigned n)
+    {
+        state = state * 214013u + 2531011u;
+        return ((state >> 16) & 0x7FFF) % n;
+    }
+};
+
 // The compiled fixture level set, copied in as the bound level-set file of a temporary folder.
 const char* FixtureFolder();
