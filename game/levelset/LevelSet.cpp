@@ -291,9 +291,12 @@ int LoadLevelRecord(int16_t level, const char* fileName)
     uint16_t recordSize, number, layerMode;
     if (!ReadWord(f, recordSize) || !ReadWord(f, number) || number != wanted)
         return 0;
-    if (!ReadWord(f, timeLimit) || !ReadWord(f, quibsRequired))
+    // Each word goes into GameState as it is read; a record cut short keeps what came before.
+    if (!ReadWord(f, timeLimit))
         return 0;
     Game->TimeLimit = static_cast<int16_t>(timeLimit);
+    if (!ReadWord(f, quibsRequired))
+        return 0;
     Game->QuibsRequired = static_cast<int16_t>(quibsRequired);
     if (!ReadWord(f, layerMode) || layerMode > 1)
         return 0;

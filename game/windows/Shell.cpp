@@ -31,6 +31,7 @@ int16_t MessageLoopStarted = 0;
 int16_t ChordMask = 0;
 int16_t IgnorePasswordsItemAdded = 0;
 uint16_t SavedKeyboardDelay = 0xFFFF;
+int16_t PausedByDeactivation = 0;
 
 namespace {
 
@@ -98,14 +99,19 @@ void RestoreKeyboardDelay() {
 }
 
 LRESULT OnActivateApp(HWND hwnd, bool active) {
-    if (MessageLoopStarted && !IsIconic(hwnd)) {
-        if (active) {
+    // The activation lifts only the pause that the loss of activation put on. Minimizing and
+    // restoring bring activation changes of their own, in an order the desktop chooses; resuming on
+    // each of them would also lift a pause of the minimize command or of the player (Pause, F3).
+    if (active) {
+        if (PausedByDeactivation) {
+            PausedByDeactivation = 0;
             ResumeMusic();
             ResumeGame();
-        } else {
-            SuspendMusic();
-            PauseGame();
         }
+    } else if (MessageLoopStarted && !IsIconic(hwnd) && !PausedByDeactivation) {
+        PausedByDeactivation = 1;
+        SuspendMusic();
+        PauseGame();
     }
     if (IsWindows31) {
         if (active) {

@@ -30,6 +30,8 @@ extern int16_t ChordMask;
 extern int16_t IgnorePasswordsItemAdded;
 // The user's keyboard repeat delay as last read; starts as 0xFFFF.
 extern uint16_t SavedKeyboardDelay;
+// 1 while the pause that the loss of activation put on is in force; the activation lifts it.
+extern int16_t PausedByDeactivation;
 
 // Window ids of the children.
 inline constexpr int BoardWindowId = 1;

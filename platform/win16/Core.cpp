@@ -22,6 +22,10 @@ State& S() {
     return s;
 }
 
+void Observe(const char* name, HANDLE handle, int value) {
+    if (S().observer) S().observer({name, handle, value});
+}
+
 // ---------------------------------------------------------------------------------------------
 // One handle space for every kind of object; live handles lie above 32.
 static std::array<Kind, 65536>& Kinds() {
@@ -477,15 +481,32 @@ void GetClientRect(HWND hwnd, RECT* rect) {
     Window* w = Win(hwnd);
     SetRect(rect, 0, 0, w ? w->w : 0, w ? w->hgt : 0);
 }
+// The screen position of a window's client origin; a top-level at the default place counts as (0, 0).
+static QPoint ScreenOrigin(Window* w) {
+    Window* t = TopOf(w);
+    return OriginInTop(w) + QPoint(t && t->x > 0 ? t->x : 0, t && t->y > 0 ? t->y : 0);
+}
 void GetWindowRect(HWND hwnd, RECT* rect) {
     if (!rect) return;
     Window* w = Win(hwnd);
     if (!w) return SetRectEmpty(rect);
-    QPoint o = OriginInTop(w);
-    Window* t = TopOf(w);
-    int tx = t && t->x > 0 ? t->x : 0, ty = t && t->y > 0 ? t->y : 0;
-    SetRect(rect, tx + o.x(), ty + o.y(), tx + o.x() + w->w, ty + o.y() + w->hgt);
+    QPoint o = ScreenOrigin(w);
+    SetRect(rect, o.x(), o.y(), o.x() + w->w, o.y() + w->hgt);
     if (!w->parent) AdjustWindowRect(rect, w->style, w->menu != 0);
+}
+void ClientToScreen(HWND hwnd, POINT* point) {
+    Window* w = Win(hwnd);
+    if (!w || !point) return;
+    QPoint o = ScreenOrigin(w);
+    point->x = int16_t(point->x + o.x());
+    point->y = int16_t(point->y + o.y());
+}
+void ScreenToClient(HWND hwnd, POINT* point) {
+    Window* w = Win(hwnd);
+    if (!w || !point) return;
+    QPoint o = ScreenOrigin(w);
+    point->x = int16_t(point->x - o.x());
+    point->y = int16_t(point->y - o.y());
 }
 
 void SetWindowText(HWND hwnd, LPCSTR text) { SendMessage(hwnd, WM_SETTEXT, 0, PtrParam(text ? text : "")); }
@@ -697,7 +718,7 @@ bool TakeMessage(MSG* msg, HWND filter, bool remove) {
     UpdateTimers();
     for (auto& t : S().timers) {
         if (t.pending && Matches(filter, t.hwnd)) {
-            *msg = Make(t.hwnd, WM_TIMER, t.id, 0);
+            *msg = Make(t.hwnd, WM_TIMER, t.id, t.proc ? PtrParam(reinterpret_cast<const void*>(t.proc)) : 0);
             if (remove) t.pending = false;
             return true;
         }
@@ -781,6 +802,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void PostQuitMessage(int exitCode) {
     S().quit = true;
     S().quitCode = exitCode;
+    Observe("PostQuitMessage", 0, exitCode);
 }
 
 DWORD GetMessageTime() { return S().current.time; }
@@ -793,17 +815,27 @@ int16_t GetAsyncKeyState(int vk) { return GetKeyState(vk); }
 
 // ---------------------------------------------------------------------------------------------
 // Timers.
-UINT SetTimer(HWND hwnd, UINT id, UINT ms, TIMERPROC) {
+UINT SetTimer(HWND hwnd, UINT id, UINT ms, TIMERPROC proc) {
     if (hwnd && !Win(hwnd)) return 0;
     if (ms == 0) ms = 1;
-    for (auto& t : S().timers)
+    auto& timers = S().timers;
+    auto taken = [&](UINT i) {
+        return std::any_of(timers.begin(), timers.end(), [&](const Timer& t) { return !t.hwnd && t.id == i; });
+    };
+    if (!hwnd) {
+        // A timer without a window gets an id of its own choosing, the one to kill it by.
+        id = 1;
+        while (taken(id)) ++id;
+    }
+    for (auto& t : timers)
         if (t.hwnd == hwnd && t.id == id) {
             t.period = ms;
             t.due = Now() + ms;
+            t.proc = proc;
             return id ? id : 1;
         }
-    if (S().timers.size() >= 16) return 0;  // the platform's supply of timers
-    S().timers.push_back({hwnd, id, ms, Now() + ms, false});
+    if (timers.size() >= 16) return 0;  // the platform's supply of timers
+    timers.push_back({hwnd, id, ms, Now() + ms, false, proc});
     return id ? id : 1;
 }
 BOOL KillTimer(HWND hwnd, UINT id) {
@@ -811,6 +843,7 @@ BOOL KillTimer(HWND hwnd, UINT id) {
     auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
     if (it == t.end()) return FALSE;
     t.erase(it);
+    Observe("KillTimer", hwnd, int(id));
     return TRUE;
 }
 DWORD GetTickCount() { return Now(); }
@@ -838,6 +871,7 @@ BOOL SystemParametersInfo(UINT action, UINT param, void* value, UINT) {
         return TRUE;
     case SPI_SETKEYBOARDDELAY:
         S().keyboardDelay = std::clamp<int>(param, 0, 3);
+        Observe("SetKeyboardDelay", 0, S().keyboardDelay);
         return TRUE;
     case SPI_GETKEYBOARDSPEED:
         if (value) *static_cast<WORD*>(value) = WORD(S().keyboardSpeed);
@@ -901,6 +935,7 @@ void FreeLibrary(HINSTANCE module) {
     dlclose(it->second);
     Modules().erase(it);
     FreeHandle(module);
+    Observe("FreeLibrary", module);
 }
 UINT SetErrorMode(UINT mode) {
     UINT old = S().errorMode;

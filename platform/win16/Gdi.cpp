@@ -252,6 +252,7 @@ BOOL DeleteDC(HDC hdc) {
     ReleaseSelected(it->second);
     DCs().erase(it);
     FreeHandle(hdc);
+    Observe("DeleteDC", hdc);
     return TRUE;
 }
 
@@ -297,6 +298,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     }
     Objs().erase(object);
     FreeHandle(object);
+    Observe("DeleteObject", object);
     return TRUE;
 }
 
@@ -1134,6 +1136,7 @@ BOOL UnlockResource(HGLOBAL res) { return ResHandles().count(res) ? FALSE : FALS
 BOOL FreeResource(HGLOBAL res) {
     if (!ResHandles().erase(res)) return FALSE;
     FreeHandle(res);
+    Observe("FreeResource", res);
     return TRUE;
 }
 DWORD SizeofResource(HINSTANCE, HRSRC res) {

@@ -84,6 +84,7 @@ struct Timer {
     UINT period;
     DWORD due;
     bool pending;
+    TIMERPROC proc;  // called by DispatchMessage in place of the window's procedure
 };
 
 struct MenuItem {
@@ -132,8 +133,10 @@ struct State {
     int modalDepth = 0;
     HCURSOR cursor = 0;
     bool waitCursor = false;
+    std::function<void(const scripted::Call&)> observer;
 };
 State& S();
+void Observe(const char* name, HANDLE handle, int value = 0);
 
 DWORD Now();
 void EnsureApp();

@@ -101,6 +101,17 @@ std::vector<uint32_t> WindowPixels(HWND hwnd, int* width, int* height);
 // The text of a window's menu bar item path, e.g. {0, 4} the fifth item of the first pop-up.
 std::string MenuItemText(HMENU menu, int popup, int position);
 
+// Calls that release or end something, reported as they take effect, so that tests can follow
+// the order of a shutdown: "KillTimer" (handle: window, value: id), "DeleteObject", "DeleteDC",
+// "FreeResource", "FreeLibrary" (handle: what went), "SetKeyboardDelay" (value: the delay),
+// "PostQuitMessage" (value: the exit code).
+struct Call {
+    std::string name;
+    HANDLE handle = 0;
+    int value = 0;
+};
+void ObserveCalls(std::function<void(const Call&)> observer);
+
 // Tears every window, object and timer down (between tests).
 void Reset();
 

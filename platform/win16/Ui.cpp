@@ -1342,6 +1342,7 @@ bool QuitPosted() { return quitSeen || S().quit; }
 int QuitCode() { return quitSeen ? quitCode : S().quitCode; }
 
 void SetIdleHandler(std::function<bool()> handler) { S().idle = std::move(handler); }
+void ObserveCalls(std::function<void(const Call&)> observer) { S().observer = std::move(observer); }
 
 void QueueAnswer(int button) {
     S().answers.push_back([button](const Modal&) { return button; });
@@ -1410,6 +1411,7 @@ std::string MenuItemText(HMENU menu, int popup, int position) {
 }
 
 void Reset() {
+    S().observer = nullptr;  // it may refer to a test that has ended
     std::vector<HWND> tops;
     for (auto& [h, w] : S().windows)
         if (!w->parent) tops.push_back(h);

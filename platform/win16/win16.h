@@ -667,6 +667,8 @@ BOOL IsWindowEnabled(HWND hwnd);
 void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 void GetClientRect(HWND hwnd, RECT* rect);
 void GetWindowRect(HWND hwnd, RECT* rect);
+void ClientToScreen(HWND hwnd, POINT* point);
+void ScreenToClient(HWND hwnd, POINT* point);
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL hasMenu);
 void SetWindowText(HWND hwnd, LPCSTR text);
 int GetWindowText(HWND hwnd, LPSTR buffer, int size);

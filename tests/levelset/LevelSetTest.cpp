@@ -98,6 +98,7 @@ TEST_F(LevelSet, RefusesMalformedFiles)
         {"shortheader", 1, 0}, {"layermode2", 1, 1},  {"numbermismatch", 2, 2},
         {"truncated", 1, 1},   {"badsize", 2, 2},     {"set3", 4, 3},
         {"set3", 0, 3},        {"set3", -1, 3},       {"missing", 1, 999},
+        {"timeonly", 1, 1},
     };
     for (const Case& c : cases) {
         Game->LevelCount = 999;
@@ -110,6 +111,11 @@ TEST_F(LevelSet, RefusesMalformedFiles)
     EXPECT_EQ(Game->QuibsRequired, 3);
     Load("truncated", 1);
     EXPECT_EQ(Game->TimeLimit, 10);
+    // A record that ends after its time limit: the time limit is stored, QuibsRequired not.
+    Game->QuibsRequired = 5;
+    Load("timeonly", 1);
+    EXPECT_EQ(Game->TimeLimit, 42);
+    EXPECT_EQ(Game->QuibsRequired, 5);
 }
 
 TEST_F(LevelSet, AcceptsTheFormatVariantsOfThisForm)

@@ -2,11 +2,14 @@
 // message box, frames, and the one shutdown path.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Scripted.h"
 #include "board/GameState.h"
@@ -25,6 +28,20 @@
 namespace fs = std::filesystem;
 
 namespace {
+// Told of each quit of the help engine, while set.
+std::function<void()> HelpQuitObserver;
+}  // namespace
+
+// Stands in front of the utility library's help call (the program links this one first), so that a
+// test sees where the help engine's quit falls among the shutdown's steps; the call goes on to the
+// library all the same.
+void PlxHelp(HINSTANCE instance, HWND owner, WORD command, DWORD data) {
+    static const auto library = reinterpret_cast<void (*)(HINSTANCE, HWND, WORD, DWORD)>(dlsym(RTLD_NEXT, "PlxHelp"));
+    if (command == PlxHelpQuit && HelpQuitObserver) HelpQuitObserver();
+    if (library) library(instance, owner, command, data);
+}
+
+namespace {
 
 void ResetShellGlobals() {
     MainWindow = BoardWindow = InfoWindow = 0;
@@ -32,7 +49,9 @@ void ResetShellGlobals() {
     BusyCount = PauseCount = 0;
     MessageLoopStarted = ChordMask = IgnorePasswordsItemAdded = IgnorePasswords = HelpUsed = 0;
     SavedKeyboardDelay = 0xFFFF;
+    PausedByDeactivation = 0;
     SoundsOn = MusicOn = 0;
+    HelpQuitObserver = nullptr;
 }
 
 class ShellTest : public ::testing::Test {
@@ -77,6 +96,17 @@ protected:
         ASSERT_EQ(BusyCount, 0);
     }
     bool PauseChecked() { return GetMenuState(MainMenu, 116, MF_BYCOMMAND) & MF_CHECKED; }
+    // Records level 2 as visited, so that start-up may enter it without its password.
+    void VisitLevel2() {
+        char password[PasswordLength + 1];
+        ASSERT_TRUE(GetLevelPassword(2, password));
+        WritePrivateProfileString(SettingsSection(), "Level2", password, SettingsFileName());
+    }
+    void RunProgram() {
+        char name[] = "Quibs.exe";
+        char* argv[] = {name, nullptr};
+        RunWinMain(1, argv, WinMain);
+    }
 
     fs::path home, previousDir;
     HINSTANCE instance = 0;
@@ -85,9 +115,7 @@ protected:
 TEST_F(ShellTest, ZeroFromTheStartupGateEndsTheProgramBeforeAnything) {
     setenv("PLXAUX_STARTUP", "0", 1);
     int before = PlxCalls().startup;
-    char name[] = "Quibs.exe";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(RunWinMain(1, argv, WinMain), 0);
+    RunProgram();
     EXPECT_EQ(PlxCalls().startup, before + 1);
     EXPECT_FALSE(GetClassInfo(instance, "MainClass", nullptr));
     EXPECT_EQ(MainWindow, 0);
@@ -117,8 +145,16 @@ TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes) {
         GetClientRect(c.hwnd, &r);
         EXPECT_EQ(r.right, c.w) << c.id;
         EXPECT_EQ(r.bottom, c.h) << c.id;
+        POINT at{0, 0};  // the child's origin, in its parent's client coordinates
+        ClientToScreen(c.hwnd, &at);
+        ScreenToClient(GetParent(c.hwnd), &at);
+        EXPECT_EQ(at.x, c.x) << c.id;
+        EXPECT_EQ(at.y, c.y) << c.id;
     }
-    EXPECT_EQ(GetParent(LevelCounterWindow), InfoWindow);
+    EXPECT_EQ(GetParent(BoardWindow), MainWindow);
+    EXPECT_EQ(GetParent(InfoWindow), MainWindow);
+    for (HWND h : {LevelCounterWindow, TimeCounterWindow, QuibsCounterWindow, InventoryWindow})
+        EXPECT_EQ(GetParent(h), InfoWindow);
     EXPECT_EQ(GetMenu(MainWindow), MainMenu);
     EXPECT_EQ(scripted::MenuItemText(MainMenu, 0, 4), "E&xit");
     WNDCLASS wc;
@@ -127,10 +163,7 @@ TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes) {
 }
 
 TEST_F(ShellTest, ClosingTheWindowTakesTheShutdownPathAndEndsWithZero) {
-    // Level 2 was visited, so start-up may enter it without its password.
-    char password[PasswordLength + 1];
-    ASSERT_TRUE(GetLevelPassword(2, password));
-    WritePrivateProfileString(SettingsSection(), "Level2", password, SettingsFileName());
+    VisitLevel2();
     WriteSetting(SettingCurrentLevel, 2);
     int step = 0;
     scripted::SetIdleHandler([&] {
@@ -143,9 +176,8 @@ TEST_F(ShellTest, ClosingTheWindowTakesTheShutdownPathAndEndsWithZero) {
         return false;  // the close must have ended the run before this
     });
     int quitsBefore = PlxCalls().helpQuit;
-    char name[] = "Quibs.exe";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(RunWinMain(1, argv, WinMain), 0);
+    RunProgram();
+    EXPECT_EQ(scripted::QuitCode(), 0) << "ended by the shutdown, not by the script";
     EXPECT_EQ(step, 1);
     EXPECT_EQ(ReadSetting(SettingCurrentLevel), 3);
     EXPECT_EQ(Game, nullptr) << "released once the loop has ended";
@@ -154,7 +186,11 @@ TEST_F(ShellTest, ClosingTheWindowTakesTheShutdownPathAndEndsWithZero) {
 }
 
 TEST_F(ShellTest, ShutdownKeepsGameStateUntilAfterTheMessageLoop) {
+    VisitLevel2();
+    WriteSetting(SettingCurrentLevel, 2);
     Start();
+    ASSERT_EQ(Game->Level, 2);
+    WriteSetting(SettingCurrentLevel, 7);  // stale: the shutdown writes the level in play
     HelpUsed = 1;
     int quitsBefore = PlxCalls().helpQuit;
     PostMessage(MainWindow, WM_COMMAND, CmdExit, 0);
@@ -165,13 +201,57 @@ TEST_F(ShellTest, ShutdownKeepsGameStateUntilAfterTheMessageLoop) {
     EXPECT_EQ(TileSheet, 0);
     EXPECT_EQ(MemoryDC, 0);
     EXPECT_EQ(PlxCalls().helpQuit, quitsBefore + 1);
-    EXPECT_EQ(ReadSetting(SettingCurrentLevel), 1);
+    EXPECT_EQ(ReadSetting(SettingCurrentLevel), 2);
     // A message handled after the destruction (code still running below a nested loop) still
     // finds the game state.
     ASSERT_NE(Game, nullptr);
-    EXPECT_EQ(Game->Level, 1);
+    EXPECT_EQ(Game->Level, 2);
     ReleaseAfterMessageLoop();
     EXPECT_EQ(Game, nullptr);
+}
+
+// The steps of the shutdown as the layer and the utility library see them. The object lists and
+// GameState are released after the message loop, so they are not among them.
+TEST_F(ShellTest, ShutdownTakesItsStepsInOrder) {
+    Start();
+    TakeBannerDown();
+    HelpUsed = 1;
+    WriteSetting(SettingCurrentLevel, 9);  // stale, until the shutdown writes the level in play
+    const HBITMAP sheet = TileSheet;
+    const HDC memory = MemoryDC;
+    const bool multimedia = MultimediaLibrary != 0;
+    ASSERT_NE(sheet, 0);
+    ASSERT_NE(memory, 0);
+    std::vector<std::string> steps;
+    bool levelWritten = false;
+    auto note = [&](const std::string& step) {
+        // The settings write goes through no call of the layer: it shows in what the file holds
+        // by the next step.
+        if (!levelWritten && ReadSetting(SettingCurrentLevel) == Game->Level) {
+            levelWritten = true;
+            steps.push_back("write Current Level");
+        }
+        steps.push_back(step);
+    };
+    HelpQuitObserver = [&] { note("quit help"); };
+    scripted::ObserveCalls([&](const scripted::Call& call) {
+        if (call.name == "KillTimer") note("stop timer " + std::to_string(call.value));
+        else if (call.name == "DeleteObject") note(call.handle == sheet ? "delete TileSheet" : "delete an object");
+        else if (call.name == "FreeResource") note("free digit images");
+        else if (call.name == "DeleteDC") note(call.handle == memory ? "delete MemoryDC" : "delete a context");
+        else if (call.name == "FreeLibrary") note("unload multimedia");
+        else if (call.name == "SetKeyboardDelay") note("keyboard delay " + std::to_string(call.value));
+        else if (call.name == "PostQuitMessage")
+            note("quit " + std::to_string(call.value) + (Game ? " with GameState" : " without GameState"));
+    });
+    PostMessage(MainWindow, WM_COMMAND, CmdExit, 0);
+    Pump();
+    scripted::ObserveCalls(nullptr);
+    std::vector<std::string> expected = {"stop timer 1",      "write Current Level", "quit help",
+                                         "delete TileSheet",  "free digit images",   "delete MemoryDC",
+                                         "keyboard delay 1",  "quit 0 with GameState"};
+    if (multimedia) expected.insert(expected.begin() + 6, "unload multimedia");
+    EXPECT_EQ(steps, expected);
 }
 
 TEST_F(ShellTest, DeactivationAndMenuPauseNestAndBalance) {
@@ -222,6 +302,51 @@ TEST_F(ShellTest, EscMinimizesAndPausesOnceUntilRestored) {
     Pump();
     EXPECT_EQ(PauseCount, 0);
     EXPECT_EQ(BusyCount, 0);
+}
+
+// Each sequence of events, with PauseCount after each; BusyCount must follow it (the banner is
+// down) and the Pause item's check mark must show it. P: the Pause command (F3); E: Esc; m and r:
+// the title bar's minimize and restore; d and a: the program loses and regains the activation,
+// posted as the desktop does, so that it may arrive on either side of a restore.
+TEST_F(ShellTest, ActivationLiftsOnlyThePauseItsLossPutOn) {
+    Start();
+    TakeBannerDown();
+    struct Case {
+        const char* events;
+        const char* pauses;
+    } cases[] = {
+        {"PEdraP", "122110"},  // the player's own pause outlives the minimize and the restore
+        {"PEdarP", "122210"},  // the activation comes before the restore
+        {"Edra", "1100"},
+        {"dmar", "1210"},      // minimized while inactive, activated as an icon, then restored
+        {"dmra", "1210"},
+        {"ddaa", "1100"},      // repeated changes count once
+        {"dPaP", "1001"},      // the Pause command lifts any pause; the activation then lifts none
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; c.events[i]; ++i) {
+            switch (c.events[i]) {
+            case 'P': scripted::Key(VK_F3); break;
+            case 'E': scripted::Key(VK_ESCAPE); break;
+            case 'm': scripted::Minimize(MainWindow); break;
+            case 'r': scripted::Restore(MainWindow); break;
+            case 'd': PostMessage(MainWindow, WM_ACTIVATEAPP, 0, 0); break;
+            case 'a': PostMessage(MainWindow, WM_ACTIVATEAPP, 1, 0); break;
+            }
+            Pump();
+            const int16_t expected = int16_t(c.pauses[i] - '0');
+            EXPECT_EQ(PauseCount, expected) << c.events << " after event " << i;
+            EXPECT_EQ(BusyCount, expected) << c.events << " after event " << i;
+            EXPECT_EQ(PauseChecked(), expected > 0) << c.events << " after event " << i;
+        }
+        EXPECT_FALSE(IsIconic(MainWindow)) << c.events;
+        if (PauseCount > 0) {  // a case gone wrong: start the next one from a running game
+            scripted::Key(VK_F3);
+            Pump();
+        }
+        PostMessage(MainWindow, WM_ACTIVATEAPP, 1, 0);
+        Pump();
+    }
 }
 
 TEST_F(ShellTest, StartedMinimizedTheGameStartsPaused) {
@@ -346,12 +471,14 @@ TEST_F(ShellTest, GameMessageHoldsPlayAndBeepsWithItsIcon) {
 TEST_F(ShellTest, AnUnreadableLevelSetShowsItsMessageAndExits) {
     fs::current_path(home);  // no level set here, nor beside the test program
     scripted::SetIdleHandler([] { return false; });
-    char name[] = "Quibs.exe";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(RunWinMain(1, argv, WinMain), 0) << "ended by the Exit command, not by the script";
-    ASSERT_FALSE(scripted::ModalLog().empty());
-    EXPECT_EQ(scripted::ModalLog()[0].text.rfind("Corrupt or inaccessible ", 0), 0u) << scripted::ModalLog()[0].text;
-    EXPECT_EQ(scripted::ModalLog()[0].caption, "Quibbix");
+    RunProgram();
+    EXPECT_EQ(scripted::QuitCode(), 0) << "ended by the Exit command, not by the script";
+    ASSERT_EQ(scripted::ModalLog().size(), 1u);
+    const scripted::Modal& box = scripted::ModalLog()[0];
+    EXPECT_FALSE(box.isDialog);
+    EXPECT_EQ(box.text, "Corrupt or inaccessible QUIBS.DAT file.");
+    EXPECT_EQ(box.caption, "Quibbix");
+    EXPECT_EQ(box.type, UINT(MB_ICONHAND | MB_OK));
     EXPECT_EQ(Game, nullptr);
 }
 

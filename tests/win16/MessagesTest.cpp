@@ -36,6 +36,56 @@ TEST_F(LayerTest, MissedTimerPeriodsAreLostNotQueued) {
     EXPECT_TRUE(Log().empty());
 }
 
+struct TimerCall {
+    HWND hwnd;
+    UINT message, id;
+    DWORD time;
+    bool operator==(const TimerCall&) const = default;
+};
+std::vector<TimerCall> timerCalls;
+void RecordTimer(HWND hwnd, UINT message, UINT id, DWORD time) { timerCalls.push_back({hwnd, message, id, time}); }
+
+TEST_F(LayerTest, TimerProcedureIsCalledInPlaceOfTheWindowProcedure) {
+    timerCalls.clear();
+    ASSERT_EQ(SetTimer(window, 3, 100, RecordTimer), 3u);
+    ASSERT_EQ(SetTimer(window, 4, 100, nullptr), 4u);
+    scripted::AdvanceTime(100);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE));
+    ASSERT_EQ(msg.message, UINT(WM_TIMER));
+    EXPECT_EQ(ParamPtr(msg.lParam), reinterpret_cast<const void*>(RecordTimer)) << "the message names the procedure";
+    scripted::Pump();
+    EXPECT_EQ(timerCalls, (std::vector<TimerCall>{{window, WM_TIMER, 3, scripted::Now()}}));
+    ASSERT_EQ(Log().size(), 1u) << "the window's own procedure gets only the plain timer";
+    EXPECT_EQ(Log()[0].wParam, 4u);
+
+    // Set again without a procedure, the timer goes to the window.
+    timerCalls.clear();
+    Log().clear();
+    ASSERT_EQ(SetTimer(window, 3, 100, nullptr), 3u);
+    scripted::AdvanceTime(100);
+    scripted::Pump();
+    EXPECT_TRUE(timerCalls.empty());
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_TIMER, WM_TIMER}));
+}
+
+TEST_F(LayerTest, TimersWithoutAWindowGetIdsOfTheirOwn) {
+    timerCalls.clear();
+    UINT a = SetTimer(0, 7, 50, RecordTimer);
+    UINT b = SetTimer(0, 7, 50, RecordTimer);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    ASSERT_NE(a, b) << "the id asked for is not used: each call makes a timer";
+    scripted::AdvanceTime(50);
+    scripted::Pump();
+    EXPECT_EQ(timerCalls.size(), 2u);
+    EXPECT_TRUE(KillTimer(0, a));
+    timerCalls.clear();
+    scripted::AdvanceTime(50);
+    scripted::Pump();
+    EXPECT_EQ(timerCalls, (std::vector<TimerCall>{{0, WM_TIMER, b, scripted::Now()}}));
+}
+
 TEST_F(LayerTest, MessageBoxLoopDeliversTimerAndPaintButNoInputToTheOwner) {
     ASSERT_NE(SetTimer(window, 1, 110, nullptr), 0);
     scripted::QueueHandler([this](const scripted::Modal& box) {

@@ -13,15 +13,12 @@ namespace {
 using Pts = std::vector<std::pair<double, double>>;
 
 struct Mat { uint8_t hi, mid, lo; };
-constexpr Mat Stone{White, Silver, Grey};
-constexpr Mat DarkStone{Silver, Grey, Black};
 constexpr Mat Wood{Yellow, Olive, Maroon};
 constexpr Mat Frost{White, Cyan, Teal};
 constexpr Mat BlueM{Cyan, Blue, Navy};
 constexpr Mat RedM{Yellow, Red, Maroon};
 constexpr Mat GreenM{Yellow, Green, DarkGreen};
 constexpr Mat GoldM{White, Yellow, Olive};
-constexpr Mat PurpleM{Magenta, Purple, Black};
 
 // Keys and doors share a colour and an emblem, so that they match even in two colours.
 struct Lock { Mat m; int emblem; };
