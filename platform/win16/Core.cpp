@@ -990,7 +990,7 @@ BOOL EqualRect(const RECT* a, const RECT* b) {
 // ---------------------------------------------------------------------------------------------
 // Entry.
 int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
-    if (!ScriptFromEnvironment()) return 2;
+    if (!ScriptFromEnvironment() || !DisplayFromEnvironment()) return 2;
     EnsureApp();
     if (!S().instance) S().instance = NewHandle(Kind::Instance);
     S().started = true;

@@ -175,6 +175,8 @@ int DefaultMessageBoxAnswer(UINT type);
 
 // Scripted runs from the environment (QX_SCRIPT, QX_ANSWERS); false: the script does not parse.
 bool ScriptFromEnvironment();
+// QX_DISPLAY: display facts of a real run (DisplayFromEnvironment.cpp). False when it does not parse.
+bool DisplayFromEnvironment();
 
 // Keyboard repeat.
 void KeyRepeatTick();

@@ -1,7 +1,12 @@
 // Raster operations, scrolling, painting and text on the backing images.
+#include <cstdlib>
 #include <cstring>
 
 #include "Fixture.h"
+
+namespace w16 {
+bool DisplayFromEnvironment();  // the layer's reading of QX_DISPLAY
+}
 
 namespace {
 
@@ -257,6 +262,36 @@ TEST_F(LayerTest, DisplayFactsAreScriptable) {
     ReleaseDC(0, screen);
     EXPECT_EQ(LOBYTE(LOWORD(GetVersion())), 3);
     EXPECT_EQ(HIBYTE(LOWORD(GetVersion())), 10);
+}
+
+TEST_F(LayerTest, DisplayFactsOfARealRunComeFromTheEnvironment) {
+    struct Case {
+        const char* setting;
+        bool parses;
+        int lines, colors;
+        bool palette;
+    };
+    const Case cases[] = {
+        {"lines=350,colors=16", true, 350, 16, true},
+        {"colors=16,palette=0", true, 768, 16, false},
+        {"colors=2,version=0x0300", true, 768, 2, true},
+        {"colours=16", false, 768, 256, true},
+        {"lines=abc", false, 768, 256, true},
+        {"lines", false, 768, 256, true},
+    };
+    for (const Case& c : cases) {
+        scripted::SetDisplay(scripted::Display{});
+        setenv("QX_DISPLAY", c.setting, 1);
+        EXPECT_EQ(w16::DisplayFromEnvironment(), c.parses) << c.setting;
+        scripted::Display d = scripted::GetDisplayFacts();
+        EXPECT_EQ(d.lines, c.lines) << c.setting;
+        EXPECT_EQ(d.colors, c.colors) << c.setting;
+        EXPECT_EQ(d.palette, c.palette) << c.setting;
+    }
+    unsetenv("QX_DISPLAY");
+    scripted::SetDisplay(scripted::Display{});
+    EXPECT_TRUE(w16::DisplayFromEnvironment());
+    EXPECT_EQ(scripted::GetDisplayFacts().lines, scripted::Display{}.lines);
 }
 
 }  // namespace
