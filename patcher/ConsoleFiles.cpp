@@ -1,28 +1,22 @@
 #include "ConsoleFiles.h"
 
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/Files.h"
+
 namespace quibfix {
 
-void toNativeName(const char* name, char* out, std::size_t outSize)
+std::string localName(const char* name)
 {
-    std::size_t i = 0;
-    for (; name[i] != '\0' && i + 1 < outSize; ++i)
-        out[i] = name[i] == '\\' ? '/' : name[i];
-    out[i] = '\0';
+    return ResolvePath(name);
 }
 
 namespace {
 
-constexpr std::size_t NativeNameSize = 512;
-
 std::FILE* openNamed(const char* name, const char* mode)
 {
-    char native[NativeNameSize];
-    toNativeName(name, native, sizeof native);
-    std::FILE* f = std::fopen(native, mode);
+    std::FILE* f = std::fopen(localName(name).c_str(), mode);
     if (f == nullptr)
         return nullptr;
     struct stat st;
@@ -35,26 +29,33 @@ std::FILE* openNamed(const char* name, const char* mode)
 
 bool existsNamed(const char* name)
 {
-    char native[NativeNameSize];
-    toNativeName(name, native, sizeof native);
     struct stat st;
-    return stat(native, &st) == 0 && !S_ISDIR(st.st_mode);
+    return stat(localName(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 int removeNamed(const char* name)
 {
-    char native[NativeNameSize];
-    toNativeName(name, native, sizeof native);
-    return unlink(native) == 0 ? 0 : -1;
+    return unlink(localName(name).c_str()) == 0 ? 0 : -1;
 }
 
 int renameNamed(const char* from, const char* to)
 {
-    char nativeFrom[NativeNameSize];
-    char nativeTo[NativeNameSize];
-    toNativeName(from, nativeFrom, sizeof nativeFrom);
-    toNativeName(to, nativeTo, sizeof nativeTo);
-    return std::rename(nativeFrom, nativeTo) == 0 ? 0 : -1;
+    // The folders as matched, the last part as given.
+    std::string target = localName(to);
+    std::string typed = to;
+    for (char& c : typed)
+        if (c == '\\')
+            c = '/';
+    const std::size_t typedSlash = typed.rfind('/');
+    const std::size_t targetSlash = target.rfind('/');
+    target = (targetSlash == std::string::npos ? std::string() : target.substr(0, targetSlash + 1)) +
+             (typedSlash == std::string::npos ? typed : typed.substr(typedSlash + 1));
+    return std::rename(localName(from).c_str(), target.c_str()) == 0 ? 0 : -1;
+}
+
+mode_t permissionBits(mode_t mode)
+{
+    return mode & (S_IRWXU | S_IRWXG | S_IRWXO);
 }
 
 }  // namespace
@@ -63,19 +64,31 @@ bool namesSameFile(std::FILE* stream, const char* name)
 {
     if (stream == nullptr)
         return false;
-    char native[NativeNameSize];
-    toNativeName(name, native, sizeof native);
     struct stat a;
     struct stat b;
-    if (fstat(fileno(stream), &a) != 0 || stat(native, &b) != 0)
+    if (fstat(fileno(stream), &a) != 0 || stat(localName(name).c_str(), &b) != 0)
         return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void copyPermissions(std::FILE* written, const char* replaced, std::FILE* model)
+{
+    struct stat target;
+    if (written == nullptr || fstat(fileno(written), &target) != 0 || !S_ISREG(target.st_mode))
+        return;
+    struct stat from;
+    bool found = replaced != nullptr && stat(localName(replaced).c_str(), &from) == 0 && S_ISREG(from.st_mode);
+    if (!found)
+        found = model != nullptr && fstat(fileno(model), &from) == 0 && S_ISREG(from.st_mode);
+    if (found && permissionBits(from.st_mode) != permissionBits(target.st_mode))
+        fchmod(fileno(written), permissionBits(from.st_mode));
 }
 
 PatcherFiles systemFiles()
 {
     return PatcherFiles{openNamed, existsNamed, removeNamed, renameNamed,
-                        [] { return static_cast<unsigned long>(getpid()); }};
+                        [] { return static_cast<unsigned long>(getpid()); },
+                        localName};
 }
 
 }  // namespace quibfix

@@ -1,9 +1,11 @@
 // The file operations of the patcher's console dialogue. Typed names may use "\" or "/" to separate
-// folders; both reach the same file here.
+// folders, and a name that is not found as written is matched without regard to case, component
+// by component, as the game's own file layer does.
 #pragma once
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace quibfix {
 
@@ -12,17 +14,28 @@ struct PatcherFiles {
     // True when something other than a folder exists under the name, readable or not.
     std::function<bool(const char* name)> exists;
     std::function<int(const char* name)> remove;
+    // The destination's folders are matched like every name; its last part is taken as given, so
+    // that a rename never lands on another file whose name differs only in case.
     std::function<int(const char* from, const char* to)> rename;
     std::function<unsigned long()> processId;
+    // The local path under which the other operations find the name.
+    std::function<std::string(const char* name)> resolve;
 };
 
 // The real file system. open refuses folders, which would otherwise open as empty files.
 PatcherFiles systemFiles();
 
-// The name as the file system takes it: every "\" becomes "/".
-void toNativeName(const char* name, char* out, std::size_t outSize);
+// The local path of a typed name: "\" becomes "/", and each component not found as written is
+// replaced by an entry of its folder that matches it without regard to case. A component that
+// matches nothing is kept as typed, so the result also names a file still to be created.
+std::string localName(const char* name);
 
 // True when name designates the very file that the open stream reads (the same inode).
 bool namesSameFile(std::FILE* stream, const char* name);
+
+// Gives the regular file open in `written` the permission bits (read, write, execute) of the file
+// named `replaced`, or, when that is null or names no file, those of the file open in `model`.
+// A patched program file must stay as runnable as the one it came from.
+void copyPermissions(std::FILE* written, const char* replaced, std::FILE* model);
 
 }  // namespace quibfix

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace quibfix {
@@ -132,6 +133,8 @@ Outcome writeDirectly(Patcher& p, const PatchTemplate& target)
         say(p, "\nError writing to file %s! Program gives up!\n", p.outName);
         return Outcome::Failure;
     }
+    // A file this run created replaces nothing: it takes the input file's permissions.
+    copyPermissions(p.outFile, p.outFileCreated ? nullptr : p.outName, p.inFile);
     say(p, "\nWriting to file %s...", p.outName);
     int written = writePatchedFile(source, p.outFile, target);
     int closed = std::fclose(p.outFile);
@@ -166,6 +169,7 @@ Outcome replaceThroughTempFile(Patcher& p, const PatchTemplate& target)
         say(p, "\nError creating temporary file!\n");
         return askDirectOverwrite(p, target);
     }
+    copyPermissions(p.outFile, p.outName, p.inFile);
     say(p, "success!\nNow writing to temporary file %s...", p.tempName);
     int written = writePatchedFile(p.inFile, p.outFile, target);
     int closed = std::fclose(p.outFile);
@@ -177,6 +181,8 @@ Outcome replaceThroughTempFile(Patcher& p, const PatchTemplate& target)
         return askDirectOverwrite(p, target);
     }
     say(p, "success!\nNow deleting your old %s file...", p.outName);
+    // The new file takes the old one's name as it stands on disk, whatever case it was typed in.
+    const std::string finalName = p.files.resolve(p.outName);
     closeStream(p.inFile);
     bool moved = false;
     if (p.files.remove(p.outName) != 0) {
@@ -184,7 +190,7 @@ Outcome replaceThroughTempFile(Patcher& p, const PatchTemplate& target)
     } else {
         say(p, "success!\n");
         say(p, "And finally, renaming the new file %s to %s...", p.tempName, p.outName);
-        if (p.files.rename(p.tempName, p.outName) != 0)
+        if (p.files.rename(p.tempName, finalName.c_str()) != 0)
             say(p, "FAILED!\n");
         else
             moved = true;

@@ -1,4 +1,5 @@
 // The console dialogue, driven through its standard input in a temporary folder.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -412,6 +413,91 @@ TEST_F(QuibfixDialogue, ClosedInputEndsTheDialogueAtEveryPrompt)
     EXPECT_NE(transcript.find("Program must directly overwrite out.exe! Proceed (Y/N)? " + failed("quibs.exe")),
               std::string::npos);
     EXPECT_EQ(get("out.exe"), Bytes(10, 0x77));
+}
+
+// A patched program file must start as the one it came from did: the written file takes the
+// permissions of the file it replaces, else those of the input.
+TEST_F(QuibfixDialogue, TheWrittenFileKeepsThePermissionsToRunIt)
+{
+    using fs::perms;
+    const perms rwxr_xr_x = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                            perms::others_exec;
+    const perms rwx__x___ = perms::owner_all | perms::group_exec;
+    const perms rw_______ = perms::owner_read | perms::owner_write;
+    struct Case {
+        const char* what;
+        bool existing;
+        perms replaced;
+        bool tempFails;
+        const char* typed;
+        perms expected;
+    } cases[] = {
+        {"a new file", false, perms::none, false, "quibs y out", rwxr_xr_x},
+        {"through a temporary file", true, rwx__x___, false, "quibs y out y", rwx__x___},
+        {"through a temporary file, replacing one that does not run", true, rw_______, false,
+         "quibs y out y", rw_______},
+        {"written directly over an existing file", true, rwx__x___, true, "quibs y out y y", rwx__x___},
+    };
+    const mode_t oldMask = umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_.path() / "out.exe");
+        put("quibs.exe", standIn().unpatched);
+        fs::permissions(dir_.path() / "quibs.exe", rwxr_xr_x);
+        if (c.existing) {
+            put("out.exe", Bytes(10, 0x77));
+            fs::permissions(dir_.path() / "out.exe", c.replaced);
+        }
+        quibfix::PatcherFiles saved = files_;
+        if (c.tempFails)
+            files_.open = [real = files_.open](const char* n, const char* m) {
+                return std::strcmp(m, "wbx") == 0 ? nullptr : real(n, m);
+            };
+        EXPECT_EQ(run(c.typed), 0) << transcript;
+        files_ = saved;
+        EXPECT_EQ(get("out.exe"), standIn().patched);
+        EXPECT_EQ(fs::status(dir_.path() / "out.exe").permissions() & perms::all, c.expected);
+    }
+    umask(oldMask);
+}
+
+// Prompts suggest names like QUIBS.EXE; the files on disk may be spelt otherwise. Every folder
+// and the file itself are matched without regard to case where not found as written.
+TEST_F(QuibfixDialogue, TypedNamesFindFilesWithoutRegardToCase)
+{
+    fs::create_directory(dir_.path() / "Games");
+    put("Games/Quibs.exe", standIn().unpatched);
+    put("Games/Out.exe", Bytes(10, 0x77));
+    EXPECT_EQ(run("games\\QUIBS.EXE y GAMES\\OUT y"), 0) << transcript;
+    EXPECT_NE(transcript.find(original("games\\QUIBS.EXE") + AskOutPatched + AskOverwrite), std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("renaming the new file GAMES\\42 to GAMES\\OUT.exe...success!"), std::string::npos);
+    EXPECT_EQ(names(), (std::set<std::string>{"Games", "Games/Quibs.exe", "Games/Out.exe"}))
+        << "the replaced file keeps its name; the temporary file went into the folder";
+    EXPECT_EQ(get("Games/Out.exe"), standIn().patched);
+    EXPECT_EQ(get("Games/Quibs.exe"), standIn().unpatched);
+}
+
+TEST_F(QuibfixDialogue, ANewOutputFileTakesTheNameAsTyped)
+{
+    fs::create_directory(dir_.path() / "Games");
+    put("quibs.exe", standIn().unpatched);
+    EXPECT_EQ(run("quibs y GAMES\\Patched"), 0) << transcript;
+    EXPECT_EQ(names(), (std::set<std::string>{"quibs.exe", "Games", "Games/Patched.exe"}));
+    EXPECT_EQ(get("Games/Patched.exe"), standIn().patched);
+}
+
+// Of two files whose names differ only in case, the one replaced is the one found; the other is
+// never overwritten by the rename that follows the deletion.
+TEST_F(QuibfixDialogue, ReplacingOneOfTwoNamesThatDifferInCaseLeavesTheOther)
+{
+    put("quibs.exe", standIn().unpatched);
+    put("OUT.EXE", Bytes(10, 0x77));
+    put("out.exe", Bytes(10, 0x55));
+    EXPECT_EQ(run("quibs y Out y"), 0) << transcript;
+    EXPECT_EQ(names(), (std::set<std::string>{"quibs.exe", "OUT.EXE", "out.exe"}));
+    EXPECT_EQ(get("OUT.EXE"), standIn().patched) << "the smallest matching name is the one found";
+    EXPECT_EQ(get("out.exe"), Bytes(10, 0x55));
 }
 
 TEST(AddDefaultExtension, AppendsExeWhenTheLastPartHasNoDot)

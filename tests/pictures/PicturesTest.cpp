@@ -94,8 +94,7 @@ bool sameCell(const Dib& d, int a, int b) {
     return true;
 }
 
-const char* const Sheets[] = {"OBJ32_4.bmp", "OBJ32_4E.bmp", "OBJ32_1.bmp", "OBJ32_4_UNPATCHED.bmp",
-                              "OBJ32_1_UNPATCHED.bmp"};
+const char* const Sheets[] = {"OBJ32_4.bmp", "OBJ32_4E.bmp", "OBJ32_1.bmp"};
 
 TEST(PictureFiles, HaveTheSizesAndColourDepthsTheGameExpects) {
     struct Case { const char* name; int w, h, bits; std::vector<uint32_t> colours; };
@@ -103,8 +102,6 @@ TEST(PictureFiles, HaveTheSizesAndColourDepthsTheGameExpects) {
         {"OBJ32_4.bmp", 416, 512, 4, Sixteen},
         {"OBJ32_4E.bmp", 416, 512, 4, Sixteen},
         {"OBJ32_1.bmp", 416, 512, 1, BlackWhite},
-        {"OBJ32_4_UNPATCHED.bmp", 416, 512, 4, Sixteen},
-        {"OBJ32_1_UNPATCHED.bmp", 416, 512, 1, BlackWhite},
         {"INFOWND.bmp", 154, 300, 4, Sixteen},
         {"QUIBEND.bmp", 288, 288, 4, Sixteen},
         {"BACKGROUND.bmp", 237, 196, 1, {}},
@@ -161,7 +158,7 @@ TEST(TileSheets, SpritesLieInsidePureBlackAndWhiteMasks) {
 }
 
 TEST(TileSheets, EveryBoardCodeHasAPictureOfItsOwn) {
-    for (const char* name : {"OBJ32_4.bmp", "OBJ32_4E.bmp", "OBJ32_1.bmp"}) {
+    for (const char* name : Sheets) {
         SCOPED_TRACE(name);
         Dib d = readBmp(name);
         ASSERT_EQ(d.width, 416);
@@ -196,23 +193,8 @@ TEST(TileSheets, CreaturesAreTurnedToFaceTheirWay) {
     }
 }
 
-TEST(TileSheets, CoolingBlockCellFollowsTheForm) {
-    struct Case { const char* patched; const char* unpatched; };
-    for (const Case& c : {Case{"OBJ32_4.bmp", "OBJ32_4_UNPATCHED.bmp"}, Case{"OBJ32_1.bmp", "OBJ32_1_UNPATCHED.bmp"}}) {
-        SCOPED_TRACE(c.patched);
-        Dib p = readBmp(c.patched), u = readBmp(c.unpatched);
-        ASSERT_EQ(p.width, 416);
-        ASSERT_EQ(u.width, 416);
-        EXPECT_FALSE(sameCell(p, 0x38, 0x00));
-        EXPECT_TRUE(sameCell(u, 0x38, 0x00));
-        for (int code = 0; code < 0xD0; ++code) {
-            if (code == 0x38) continue;
-            bool same = true;
-            for (int y = 0; y < 32 && same; ++y)
-                for (int x = 0; x < 32 && same; ++x) same = Cell{p, code}(x, y) == Cell{u, code}(x, y);
-            EXPECT_TRUE(same) << "cell " << std::hex << code << " differs between the forms";
-        }
-    }
+// The low-resolution sheet has no picture of its own for CoolingBlock: its cell shows Floor.
+TEST(TileSheets, LowResolutionSheetShowsFloorForCoolingBlock) {
     Dib e = readBmp("OBJ32_4E.bmp");
     ASSERT_EQ(e.width, 416);
     EXPECT_TRUE(sameCell(e, 0x38, 0x00));

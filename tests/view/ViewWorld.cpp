@@ -1,7 +1,11 @@
 #include "ViewWorld.h"
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "Resources.h"
 #include "Scripted.h"
@@ -106,6 +110,20 @@ int DecodeDigit(const std::vector<uint32_t>& pixels, int width, int x, int y) {
     if (low < 0 || high < 1) return -1;
     return low + 16 * (high - 1);
 }
+
+namespace {
+
+bool recordingDraws = false;
+std::vector<CellDraw> cellDraws;
+
+}  // namespace
+
+void RecordCellDraws(bool on) {
+    recordingDraws = on;
+    if (on) cellDraws.clear();
+}
+
+const std::vector<CellDraw>& RecordedCellDraws() { return cellDraws; }
 
 void ViewWorld::SetUp() {
     // Settings files live in a folder of this test run.
@@ -219,3 +237,24 @@ bool ViewWorld::CellShows(const std::vector<uint32_t>& pixels, int px, int py, C
 }
 
 }  // namespace viewtest
+
+// The game's block transfers reach the windowing layer through this one, which notes every tile
+// drawn out of MemoryDC. The layer is a shared library, so the program's own definition comes first.
+BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop) {
+    using Real = BOOL (*)(HDC, int, int, int, int, HDC, int, int, DWORD);
+    static_assert(std::is_same_v<decltype(&::BitBlt), Real>);
+    static_assert(std::is_same_v<HDC, unsigned short> && std::is_same_v<DWORD, unsigned int>,
+                  "the symbol name below spells these parameter types");
+    static const Real real = [] {
+        auto found = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_Z6BitBlttiiiitiij"));
+        if (!found) {
+            std::fprintf(stderr, "the windowing layer's BitBlt was not found\n");
+            std::abort();
+        }
+        return found;
+    }();
+    if (viewtest::recordingDraws && src == MemoryDC && dst != MemoryDC && Game)
+        viewtest::cellDraws.push_back({Game->ViewOriginX + Game->ViewShiftX + (x >> 5),
+                                       Game->ViewOriginY + Game->ViewShiftY + (y >> 5)});
+    return real(dst, x, y, width, height, src, sx, sy, rop);
+}

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <compare>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,16 @@ std::vector<uint8_t> SheetBmp(int tint);
 std::vector<uint8_t> DigitBmp(int images);
 // The image number that a digit drawn at (x, y) of the pixels shows, -1 when none.
 int DecodeDigit(const std::vector<uint32_t>& pixels, int width, int x, int y);
+
+// The board cells that tile transfers out of MemoryDC drew into another context, while recording.
+// The cell is taken from the transfer's pixel position and the view origin at that moment.
+struct CellDraw {
+    int x, y;
+    auto operator<=>(const CellDraw&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const CellDraw& d) { return out << "(" << d.x << "," << d.y << ")"; }
+void RecordCellDraws(bool on);  // switching on clears the record
+const std::vector<CellDraw>& RecordedCellDraws();
 
 class ViewWorld : public ::testing::Test {
 protected:

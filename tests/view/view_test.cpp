@@ -2,6 +2,7 @@
 // with its pause screen and banner, display detection and tile sheet loading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -118,18 +119,24 @@ TEST_F(BoardView, InvalidateCellMarksOnlyCellsInView) {
 }
 
 // After each hero move the view must look exactly as a full repaint of the new origin draws it,
-// and nothing may be left for a later paint.
+// and nothing may be left for a later paint. A step draws the hero's two cells and, when the view
+// scrolls by one cell, the one column or row that the scroll uncovered: no other cell is drawn.
 TEST_F(BoardView, ScrolledViewEqualsFullRepaint) {
-    struct Case { int16_t fromX, fromY, toX, toY, originX, originY; const char* what; };
+    constexpr int None = -1, Unchecked = -2;
+    struct Case {
+        int16_t fromX, fromY, toX, toY, originX, originY;
+        int stripColumn, stripRow;  // in view cells; None: no strip, Unchecked: draws not counted
+        const char* what;
+    };
     const Case cases[] = {
-        {14, 14, 15, 14, 11, 10, "one step east"},
-        {14, 14, 13, 14, 9, 10, "one step west"},
-        {14, 14, 14, 15, 10, 11, "one step south"},
-        {14, 14, 14, 13, 10, 9, "one step north"},
-        {14, 14, 21, 9, 17, 5, "teleport in both directions"},
-        {14, 14, 27, 28, 23, 23, "teleport of nine cells and more"},
-        {14, 14, 2, 1, 0, 0, "into the top-left corner"},
-        {2, 2, 3, 3, 0, 0, "inside the corner: no scroll"},
+        {14, 14, 15, 14, 11, 10, 8, None, "one step east"},
+        {14, 14, 13, 14, 9, 10, 0, None, "one step west"},
+        {14, 14, 14, 15, 10, 11, None, 8, "one step south"},
+        {14, 14, 14, 13, 10, 9, None, 0, "one step north"},
+        {14, 14, 21, 9, 17, 5, Unchecked, Unchecked, "teleport in both directions"},
+        {14, 14, 27, 28, 23, 23, Unchecked, Unchecked, "teleport of nine cells and more"},
+        {14, 14, 2, 1, 0, 0, Unchecked, Unchecked, "into the top-left corner"},
+        {2, 2, 3, 3, 0, 0, None, None, "inside the corner: no scroll"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,7 +149,9 @@ TEST_F(BoardView, ScrolledViewEqualsFullRepaint) {
         Top(c.fromX, c.fromY) = Floor;
         Top(c.toX, c.toY) = HeroEast;
         HDC dc = GetDC(BoardWindow);
+        RecordCellDraws(true);
         CenterViewOnHero(dc, c.toX, c.toY, c.fromX, c.fromY);
+        RecordCellDraws(false);
         ReleaseDC(BoardWindow, dc);
         EXPECT_EQ(Game->ViewOriginX, c.originX);
         EXPECT_EQ(Game->ViewOriginY, c.originY);
@@ -151,6 +160,17 @@ TEST_F(BoardView, ScrolledViewEqualsFullRepaint) {
         const std::vector<uint32_t> scrolled = Pixels(BoardWindow);
         EXPECT_NE(scrolled, before);
         EXPECT_EQ(scrolled, FullRepaint());
+
+        if (c.stripColumn == Unchecked) continue;
+        std::vector<CellDraw> expected = {{c.fromX, c.fromY}, {c.toX, c.toY}};
+        for (int i = 0; i < 9; ++i) {
+            if (c.stripColumn != None) expected.push_back({c.originX + c.stripColumn, c.originY + i});
+            if (c.stripRow != None) expected.push_back({c.originX + i, c.originY + c.stripRow});
+        }
+        std::vector<CellDraw> drawn = RecordedCellDraws();
+        std::sort(expected.begin(), expected.end());
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, expected) << drawn.size() << " cells drawn";
     }
 }
 

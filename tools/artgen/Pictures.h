@@ -22,9 +22,9 @@ Canvas tilePicture(uint8_t code, const Style& s);
 Canvas moverFigure(uint8_t code, const Style& s);
 
 // A whole sheet in the cell layout: code c at (32 * (c >> 4), 32 * (c & 15)). The two-colour sheet
-// holds 0 (black) and 1 (white); the others hold indices of the 16 standard colours. Without
-// `coolingBlock` the cell of code 0x38 shows Floor.
-Canvas tileSheet(SheetKind kind, bool coolingBlock);
+// holds 0 (black) and 1 (white); the others hold indices of the 16 standard colours. The
+// low-resolution sheet shows Floor in the cell of code 0x38.
+Canvas tileSheet(SheetKind kind);
 
 Canvas backgroundPicture(); // 237 x 196, two colours
 Canvas infoPanelPicture();  // 154 x 300

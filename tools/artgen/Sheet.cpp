@@ -20,7 +20,7 @@ void place(Canvas& sheet, uint8_t code, const Canvas& cell) {
 
 } // namespace
 
-Canvas tileSheet(SheetKind kind, bool coolingBlock) {
+Canvas tileSheet(SheetKind kind) {
     const Style s = styleOf(kind);
     const uint8_t black = s.mono ? 0 : Black, white = s.mono ? 1 : White;
     auto finish = [&](const Canvas& c) { return s.mono ? toMono(c) : c; };
@@ -28,7 +28,7 @@ Canvas tileSheet(SheetKind kind, bool coolingBlock) {
     Canvas sheet(SheetWidth, SheetHeight, black);
     const Canvas floor = finish(floorPicture(s));
     for (int code = 0; code < FirstMover; ++code) {
-        bool floorInstead = code == CoolingBlockCode && (!coolingBlock || kind == SheetKind::LowRes16);
+        bool floorInstead = code == CoolingBlockCode && kind == SheetKind::LowRes16;
         place(sheet, uint8_t(code), floorInstead ? floor : finish(tilePicture(uint8_t(code), s)));
     }
     for (int code = FirstMover; code <= LastMover; ++code) {

@@ -17,11 +17,9 @@ int main(int argc, char** argv) {
     const auto mono = twoColours({0, 0, 0}, {255, 255, 255});
     struct Out { const char* name; Bytes data; };
     const Out outs[] = {
-        {"OBJ32_4.bmp", bmpFile(tileSheet(SheetKind::Colour16, true), 4, sixteen)},
-        {"OBJ32_4E.bmp", bmpFile(tileSheet(SheetKind::LowRes16, true), 4, sixteen)},
-        {"OBJ32_1.bmp", bmpFile(tileSheet(SheetKind::TwoColour, true), 1, mono)},
-        {"OBJ32_4_UNPATCHED.bmp", bmpFile(tileSheet(SheetKind::Colour16, false), 4, sixteen)},
-        {"OBJ32_1_UNPATCHED.bmp", bmpFile(tileSheet(SheetKind::TwoColour, false), 1, mono)},
+        {"OBJ32_4.bmp", bmpFile(tileSheet(SheetKind::Colour16), 4, sixteen)},
+        {"OBJ32_4E.bmp", bmpFile(tileSheet(SheetKind::LowRes16), 4, sixteen)},
+        {"OBJ32_1.bmp", bmpFile(tileSheet(SheetKind::TwoColour), 1, mono)},
         {"BACKGROUND.bmp", bmpFile(backgroundPicture(), 1, twoColours({0, 0, 0}, {0, 0, 128}))},
         {"INFOWND.bmp", bmpFile(infoPanelPicture(), 4, sixteen)},
         {"QUIBEND.bmp", bmpFile(endingPicture(), 4, sixteen)},
