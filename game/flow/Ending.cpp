@@ -63,8 +63,9 @@ void ShowClosingMessages(HDC dc)
     DrawEndingPicture(dc);
     ShowGameMessage(MainWindow, EndingStory, MB_OK);
     char text[512];
-    std::snprintf(text, sizeof text, "You completed %d levels with a total score of %ld points.\n\n%s",
-                  int(CountCompletedLevels()), long(CurrentScore), ClosingAdvice);
+    const int completed = CountCompletedLevels();
+    std::snprintf(text, sizeof text, "You completed %d level%s with a total score of %ld points.\n\n%s", completed,
+                  completed == 1 ? "" : "s", long(CurrentScore), ClosingAdvice);
     ShowGameMessage(MainWindow, text, MB_OK);
 }
 

@@ -248,6 +248,8 @@ int16_t ReadMusicFileCount()
     int16_t count = ReadSetting(SettingNumberOfMidiFiles);
     if (count >= MusicFileLimit)
         count = MusicFileLimit;
+    if (count < 0)
+        count = 0;
     WriteSetting(SettingNumberOfMidiFiles, count);
     return count;
 }

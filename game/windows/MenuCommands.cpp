@@ -16,50 +16,69 @@ int16_t IgnorePasswords = 0;
 
 namespace {
 
-int16_t CurrentLevel() { return Game ? Game->Level : 1; }
+const char* const NewGameQuestion =
+    "Starting a new game will begin you back at level 1, reset your score to zero, and forget the passwords to "
+    "any levels you have visited.\nIs this what you want?";
 
-void CheckItem(HWND window, UINT id, bool on) {
+int16_t CurrentLevel()
+{
+    return Game ? Game->Level : 1;
+}
+
+void CheckItem(HWND window, UINT id, bool on)
+{
     CheckMenuItem(MainMenu, id, on ? MF_CHECKED : MF_UNCHECKED);
     DrawMenuBar(window);
 }
 
-void Help(HWND window, WORD command, const char* keyword) {
+void Help(HWND window, WORD command, const char* keyword)
+{
     HelpUsed = 1;
     PlxHelp(ProgramInstance, window, command, keyword ? DWORD(PtrParam(keyword)) : 0);
 }
 
-bool MayEnter(HWND window, int16_t level) { return AskLevelPassword(window, level) != 0; }
+bool MayEnter(HWND window, int16_t level)
+{
+    return AskLevelPassword(window, level) != 0;
+}
 
-void SwitchColor(HWND window) {
+void SwitchColor(HWND window)
+{
     int16_t remembered = ColorMode;
     HCURSOR wait = LoadCursor(0, IDC_WAIT);
     SetCapture(window);
     HCURSOR previous = SetCursor(wait);
-    if (ColorMode == MonochromeMode) DetectDisplay(0);
-    else ColorMode = MonochromeMode;
+    // From monochrome the display alone decides, whatever its colour count.
+    if (ColorMode == MonochromeMode)
+        DetectDisplay(0);
+    else
+        ColorMode = MonochromeMode;
     HBITMAP sheet = 0;
     if (LoadTileSheet(ProgramInstance, &sheet, 1) && sheet) {
         HGDIOBJ old = SelectObject(MemoryDC, sheet);
-        if (old) DeleteObject(old);
+        if (old)
+            DeleteObject(old);
         TileSheet = sheet;
         InvalidateRect(BoardWindow, nullptr, FALSE);
         InvalidateRect(InventoryWindow, nullptr, FALSE);
-        if (HintWindow) InvalidateRect(HintWindow, nullptr, FALSE);
+        if (HintWindow)
+            InvalidateRect(HintWindow, nullptr, FALSE);
     } else {
         ColorMode = remembered;
     }
     WriteSetting(SettingColor, ColorMode != MonochromeMode ? 1 : 0);
-    CheckItem(window, 122, ColorMode != MonochromeMode);
+    CheckItem(window, CmdColor, ColorMode != MonochromeMode);
     SetCursor(previous);
     ReleaseCapture();
 }
 
 }  // namespace
 
-LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam) {
+LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam)
+{
     int16_t level = CurrentLevel();
     switch (command) {
-    case 100:
+    case CmdAbout:
         PauseGame();
         PlxShowAbout(ProgramInstance, window);
         ResumeGame();
@@ -68,42 +87,41 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam) 
         ShowWindow(window, SW_HIDE);
         DestroyWindow(window);
         return 0;
-    case 107:
+    case CmdContents:
         Help(window, PlxHelpKey, "Contents");
         return 0;
     case CmdIgnorePasswords:
         IgnorePasswords = IgnorePasswords ? 0 : 1;
         CheckItem(window, CmdIgnorePasswords, IgnorePasswords != 0);
         return 0;
-    case 109:
+    case CmdHowToUseHelp:
         Help(window, PlxHelpHelpOnHelp, nullptr);
         return 0;
-    case 110:
-        if (MayEnter(window, int16_t(level + 1))) StartLevel(int16_t(level + 1), 0);
+    case CmdNext:
+        if (MayEnter(window, int16_t(level + 1)))
+            StartLevel(int16_t(level + 1), 0);
         return 0;
-    case 111:
-        if (level > 1 && MayEnter(window, int16_t(level - 1))) StartLevel(int16_t(level - 1), 0);
+    case CmdPrevious:
+        if (level > 1 && MayEnter(window, int16_t(level - 1)))
+            StartLevel(int16_t(level - 1), 0);
         return 0;
-    case 113:
+    case CmdRestart:
         StartLevel(level, 1);
         return 0;
-    case 114:
+    case CmdNewGame:
         if (ReadSetting(SettingHighestLevel) != 1 &&
-            ShowGameMessage(MainWindow,
-                            "Starting a new game will begin you back at level 1, reset your score to zero, and forget "
-                            "the passwords to any levels you have visited.\nIs this what you want?",
-                            MB_ICONQUESTION | MB_YESNO) != IDYES)
+            ShowGameMessage(MainWindow, NewGameQuestion, MB_ICONQUESTION | MB_YESNO) != IDYES)
             return 0;
         ResetProgress();
         CurrentScore = 0;
         StartLevel(1, 0);
         return 0;
-    case 115:
+    case CmdBestTimes:
         PauseGame();
         DialogBox(ProgramInstance, "DLG_BESTTIMES", MainWindow, BESTTIMESMSGPROC);
         ResumeGame();
         return 0;
-    case 116:
+    case CmdPause:
         if (PauseCount > 0) {
             ResumeMusic();
             ResumeGame();
@@ -114,8 +132,11 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam) 
         return 0;
     case CmdBackgroundMusic:
         MusicOn = MusicOn ? 0 : 1;
-        if (!MusicOn) StopMusic();
-        else PlayLevelMusic(level);
+        if (!MusicOn)
+            StopMusic();
+        else
+            PlayLevelMusic(level);
+        // PlayLevelMusic may have switched the music off again; the setting takes what is left.
         WriteSetting(SettingMidi, MusicOn);
         CheckItem(window, CmdBackgroundMusic, MusicOn != 0);
         return 0;
@@ -123,22 +144,24 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam) 
         SoundsOn = SoundsOn ? 0 : 1;
         WriteSetting(SettingSounds, SoundsOn);
         CheckItem(window, CmdSoundEffects, SoundsOn != 0);
-        if (SoundsOn) PlaySoundEffect(SoundOnSound, 1);
+        if (SoundsOn)
+            PlaySoundEffect(SoundOnSound, 1);
         return 0;
-    case 119: {
+    case CmdGoTo: {
         PauseGame();
         int result = DialogBox(ProgramInstance, "DLG_GOTO", MainWindow, GOTOLEVELMSGPROC);
         ResumeGame();
-        if (result == 1 && GoToChosenLevel != CurrentLevel()) StartLevel(GoToChosenLevel, 0);
+        if (result == 1 && GoToChosenLevel != CurrentLevel())
+            StartLevel(GoToChosenLevel, 0);
         return 0;
     }
-    case 120:
+    case CmdHowToPlay:
         Help(window, PlxHelpKey, "How To Play");
         return 0;
-    case 121:
+    case CmdCommands:
         Help(window, PlxHelpKey, "Commands");
         return 0;
-    case 122:
+    case CmdColor:
         SwitchColor(window);
         return 0;
     default:

@@ -85,6 +85,10 @@ static Window* HitTest(Window* w, QPoint p, QPoint* local) {
     return w;
 }
 
+// The emulated repeat belongs to the window that had the key: once a box, a dialog or a menu
+// takes the keyboard, or the window loses the focus, the key's release may never reach it.
+static void StopKeyRepeat() { S().repeatKey = 0; }
+
 class ClientWidget : public QWidget {
 public:
     explicit ClientWidget(HWND h, QWidget* parent) : QWidget(parent), h_(h) {
@@ -120,6 +124,10 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
     void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
+    void focusOutEvent(QFocusEvent* e) override {
+        QWidget::focusOutEvent(e);
+        if (S().repeatTarget && TopOf(Win(S().repeatTarget)) == Win(h_)) StopKeyRepeat();
+    }
     void mousePressEvent(QMouseEvent* e) override { Mouse(e, e->type() == QEvent::MouseButtonDblClick); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, true); }
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, false, true); }
@@ -394,6 +402,7 @@ static void FillQMenu(QWidget* target, HMENU h, HWND owner) {
         QString text = FromCp(it.text.c_str());
         if (it.popup) {
             auto* sub = new QMenu(text, target);
+            QObject::connect(sub, &QMenu::aboutToShow, [] { StopKeyRepeat(); });
             FillQMenu(sub, it.popup, owner);
             it.action = sub->menuAction();
             target->addAction(it.action);
@@ -772,6 +781,7 @@ void ScriptedDialogLoop(Window* dlg, const std::string& templ) {
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     EnsureApp();
+    StopKeyRepeat();
     Window* top = TopOf(Win(owner));
     HWND topHandle = top ? top->h : 0;
     BOOL wasDisabled = top ? EnableWindow(top->h, FALSE) : FALSE;
@@ -1035,6 +1045,7 @@ static WindowClass& DialogClass() {
 
 int DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam) {
     EnsureApp();
+    StopKeyRepeat();
     const Res* r = FindRes(templateName, 5);
     if (!r || !r->data || !proc) return -1;
     const auto& t = *static_cast<const DlgTemplateDef*>(r->data);

@@ -4,11 +4,10 @@
 #include "flow/Flow.h"
 #include "play/LevelStart.h"
 #include "play/Tick.h"
+#include "windows/MenuCommands.h"
 #include "windows/Shell.h"
 
 namespace {
-
-constexpr UINT CmdBestTimes = 115;
 
 class BestTimes : public FlowWorld {
 protected:

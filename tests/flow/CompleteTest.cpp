@@ -1,6 +1,7 @@
 #include <map>
 
 #include "FlowWorld.h"
+#include "Resources.h"
 #include "board/GameState.h"
 #include "flow/Flow.h"
 #include "form/BindingPlaces.h"
@@ -161,6 +162,65 @@ TEST_F(Completion, CloseBoxActsAsOnwardWhileEscIsIgnored)
     EXPECT_EQ(scripted::ModalLog().size(), 1u);
 }
 
+// Level Complete's template is taken away for one test, so that the dialog cannot be shown.
+struct NoCompleteDialog {
+    const void* original = nullptr;
+    DWORD size = 0;
+    NoCompleteDialog()
+    {
+        HRSRC found = FindResource(ProgramInstance, "DLG_COMPLETE", RT_DIALOG);
+        HGLOBAL loaded = found ? LoadResource(ProgramInstance, found) : 0;
+        original = loaded ? LockResource(loaded) : nullptr;
+        size = found ? SizeofResource(ProgramInstance, found) : 0;
+        FreeResource(loaded);
+        FreeResource(found);
+        const ResourceDef gone = {5, "DLG_COMPLETE", nullptr, 0};
+        RegisterResources(&gone, 1);
+    }
+    ~NoCompleteDialog()
+    {
+        const ResourceDef back = {5, "DLG_COMPLETE", original, size};
+        if (original) RegisterResources(&back, 1);
+    }
+};
+
+TEST_F(Completion, ADialogThatCannotBeShownScoresNothingAndPlayGoesOn)
+{
+    struct Case {
+        int16_t level;
+        bool ending;
+    };
+    for (const Case c : {Case{2, false}, Case{40, true}}) {
+        SCOPED_TRACE(c.level);
+        StartLevel(c.level, 0);
+        ASSERT_EQ(BusyAfterBanner(), 0);
+        const std::string visit = RecordOf(c.level);
+        CurrentScore = 300;
+        WriteLongSetting(SettingCurrentScore, 300);
+        WriteSetting(SettingCurrentLevel, 1);
+        Game->Attempts = 0;
+        LevelCounters.SecondsLeft = 20;
+        starts.clear();
+        {
+            NoCompleteDialog gone;
+            ASSERT_NE(gone.original, nullptr);
+            CompleteLevel(BoardWindow);
+        }
+        EXPECT_EQ(RecordOf(c.level), visit);
+        EXPECT_EQ(CurrentScore, 300);
+        EXPECT_EQ(Setting("Current Score"), "300");
+        EXPECT_EQ(Setting("Current Level"), "1");
+        if (c.ending) {
+            EXPECT_TRUE(starts.empty());
+            EXPECT_EQ(Game->EndingCounter, 1);
+            EXPECT_EQ(BusyCount, 0);
+        } else {
+            EXPECT_EQ(starts, (std::vector<std::string>{std::to_string(c.level + 1)}));
+            EXPECT_EQ(BusyAfterBanner(), 0);
+        }
+    }
+}
+
 TEST_F(Completion, StoryAfterLevels50To140AndNoOther)
 {
     struct Case {
@@ -219,28 +279,45 @@ TEST_F(Completion, TheEndingFollowsTheTransitionAndTheLastLevelAsTheProgramFileB
 {
     struct Case {
         const char* name;
-        uint16_t transition, last;  // the instances CompleteLevel reads
+        uint16_t transition, last;
+        bool otherInstances;  // written to the instances that CompleteLevel does not read
         int16_t level;
         bool ending;
     };
     const Case cases[] = {
-        {"shipped transition level", 38, 40, 38, true},
-        {"shipped last level", 38, 40, 40, true},
-        {"between them", 38, 40, 39, false},
-        {"bound transition on a story level tells no story", 50, 40, 50, true},
-        {"bound copy moves the transition on", 50, 40, 38, false},
-        {"bound last level", 38, 60, 60, true},
-        {"a last level beyond the set", 38, 65535, 40, false},
+        {"shipped transition level", 38, 40, false, 38, true},
+        {"shipped last level", 38, 40, false, 40, true},
+        {"between them", 38, 40, false, 39, false},
+        {"bound transition on a story level tells no story", 50, 40, false, 50, true},
+        {"bound copy moves the transition on", 50, 40, false, 38, false},
+        {"bound last level", 38, 60, false, 60, true},
+        {"a last level beyond the set", 38, 65535, false, 40, false},
+        {"other instances name the level as transition", 39, 40, true, 39, false},
+        {"other instances name the level as last", 38, 39, true, 39, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BoundLevels bound;
-        BoundLevels::Set(BindingPlaces.TransitionLevelValue[1], c.transition);
-        BoundLevels::Set(BindingPlaces.LastLevelValue[2], c.last);
+        if (c.otherInstances) {
+            BoundLevels::Set(BindingPlaces.TransitionLevelValue[0], c.transition);
+            BoundLevels::Set(BindingPlaces.LastLevelValue[0], c.last);
+            BoundLevels::Set(BindingPlaces.LastLevelValue[1], c.last);
+        } else {
+            BoundLevels::Set(BindingPlaces.TransitionLevelValue[1], c.transition);
+            BoundLevels::Set(BindingPlaces.LastLevelValue[2], c.last);
+        }
         StartLevel(c.level, 0);
         ASSERT_EQ(BusyAfterBanner(), 0);
         Game->HeroSliding = 1;
         Game->DeathReason = 3;
+        // Something moving, so that the ending has lists to empty.
+        const int16_t x = Game->HeroX == 5 ? 6 : 5;
+        ASSERT_EQ(AddCreature(0x40, x, Game->HeroY, 0, -1, 1), 1);
+        MoverRecord* slider = AddSlider();
+        ASSERT_NE(slider, nullptr);
+        *slider = MoverRecord{0x0A, x, int16_t(Game->HeroY + 1), 0, 1, 0};
+        ASSERT_EQ(Game->CreatureList.count, 1);
+        ASSERT_EQ(Game->SliderList.count, 1);
         Complete(c.level, 0, 0);
         if (c.ending) {
             EXPECT_EQ(Modals(), (std::vector<std::string>{"dialog: DLG_COMPLETE"}));
@@ -251,6 +328,8 @@ TEST_F(Completion, TheEndingFollowsTheTransitionAndTheLastLevelAsTheProgramFileB
             EXPECT_EQ(Game->DeathReason, 0);
             EXPECT_EQ(Game->SliderList.count, 0);
             EXPECT_EQ(Game->CreatureList.count, 0);
+            EXPECT_NE(Game->SliderList.block, nullptr) << "the memory stays";
+            EXPECT_NE(Game->CreatureList.block, nullptr);
             EXPECT_EQ(BusyCount, 0);
         } else {
             EXPECT_EQ(starts, (std::vector<std::string>{std::to_string(c.level + 1)}));

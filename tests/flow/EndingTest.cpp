@@ -226,7 +226,8 @@ TEST_F(Ending, TheClosingCountRunsToTheLastLevelComparedAsSigned16Bits)
         BindingPlaces.LastLevelValue[1][1] = saved[1];
         ASSERT_EQ(scripted::ModalLog().size(), 3u);
         const std::string expected =
-            "You completed " + std::to_string(c.counted) + " levels with a total score of -5 points.";
+            "You completed " + std::to_string(c.counted) + (c.counted == 1 ? " level" : " levels") +
+            " with a total score of -5 points.";
         EXPECT_EQ(scripted::ModalLog()[2].text.rfind(expected, 0), 0u) << scripted::ModalLog()[2].text;
         EXPECT_EQ(Game->EndingCounter, 105);
     }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr UINT CmdGoTo = 119;
-
 class GoTo : public FlowWorld {
 protected:
     struct Outcome {
@@ -139,6 +137,7 @@ TEST_F(Dialogs, ShareOneShape)
         {"DLG_GOTO", GOTOLEVELMSGPROC, 0},
         {"DLG_PASSWORD", PASSWORDMSGPROC, 0},
         {"DLG_BESTTIMES", BESTTIMESMSGPROC, 0},
+        {"DLG_COMPLETE", COMPLETEMSGPROC, 1},  // its close box is "Onward!"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

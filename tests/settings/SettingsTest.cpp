@@ -190,15 +190,25 @@ TEST_F(Settings, MediaPathsAndTheirDefaults)
     EXPECT_EQ(std::string(small), (dir.windir() + "\\canyon.mid").substr(0, 7));
 }
 
-TEST_F(Settings, MusicFileCountIsCappedAndWrittenBack)
+TEST_F(Settings, MusicFileCountIsKeptWithin0To20AndWrittenBack)
 {
     EXPECT_EQ(ReadMusicFileCount(), 3);
     EXPECT_EQ(Value("Number of Midi Files"), "3");
-    Set("Number of Midi Files", "25");
-    EXPECT_EQ(ReadMusicFileCount(), 20);
-    EXPECT_EQ(Value("Number of Midi Files"), "20");
-    Set("Number of Midi Files", "7");
-    EXPECT_EQ(ReadMusicFileCount(), 7);
+    struct Case {
+        const char* stored;
+        int16_t taken;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"25", 20, "20"}, {"20", 20, "20"}, {"7", 7, "7"}, {"0", 0, "0"}, {"-2", 0, "0"},
+        // Read as 16 bits, these are negative counts.
+        {"65534", 0, "0"}, {"32768", 0, "0"},
+    };
+    for (const Case& c : cases) {
+        Set("Number of Midi Files", c.stored);
+        EXPECT_EQ(ReadMusicFileCount(), c.taken) << c.stored;
+        EXPECT_EQ(Value("Number of Midi Files"), c.written) << c.stored;
+    }
 }
 
 TEST_F(Settings, ResetProgressClearsTheRecordsUpToTheHighestLevel)

@@ -1,0 +1,396 @@
+#include <algorithm>
+#include <cstring>
+#include <list>
+
+#include "FakeMultimedia.h"
+#include "FlowWorld.h"
+#include "Resources.h"
+#include "board/GameState.h"
+#include "flow/Flow.h"
+#include "play/LevelStart.h"
+#include "play/Tick.h"
+#include "plxaux.h"
+#include "settings/Settings.h"
+#include "sound/Sound.h"
+#include "windows/MenuCommands.h"
+#include "windows/Shell.h"
+#include "windows/View.h"
+
+// The help engine as the game sees it: each request is kept, nothing is shown. This program's own
+// definition stands in for the collection library's.
+namespace {
+struct HelpRequest {
+    HWND owner;
+    WORD command;
+    std::string keyword;  // empty for data 0
+    int16_t pauseCount;
+};
+std::vector<HelpRequest> g_help;
+}  // namespace
+
+extern "C" void PlxHelp(HINSTANCE, HWND owner, WORD command, DWORD data)
+{
+    const char* keyword = data ? static_cast<const char*>(ParamPtr(LPARAM(data))) : nullptr;
+    g_help.push_back({owner, command, keyword ? keyword : "", PauseCount});
+}
+
+namespace {
+
+class Menu : public FlowWorld {
+protected:
+    void SetUp() override
+    {
+        FakeMultimediaState()->Reset();
+        FlowWorld::SetUp();
+        g_help.clear();
+        HelpUsed = 0;
+    }
+    void TearDown() override
+    {
+        SetLevelMusicHook(nullptr, nullptr);
+        SetSoundEffectHook(nullptr, nullptr);
+        scripted::SetDisplay(scripted::Display{});
+        FlowWorld::TearDown();
+    }
+    void Command(UINT id)
+    {
+        starts.clear();
+        scripted::ClearModalLog();
+        SendMessage(MainWindow, WM_COMMAND, id, 0);
+        Pump();
+    }
+    static bool Checked(UINT id) { return (GetMenuState(MainMenu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+    static std::vector<std::string>& MediaLog() { return FakeMultimediaState()->log; }
+    static size_t Count(const std::string& prefix)
+    {
+        return size_t(std::count_if(MediaLog().begin(), MediaLog().end(),
+                                    [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+    }
+};
+
+TEST_F(Menu, NewGameAsksOnlyWhenPastLevelOneAndNoKeepsEverything)
+{
+    // The first game: nothing to lose, so no question.
+    CurrentScore = 700;
+    WriteLongSetting(SettingCurrentScore, 700);
+    Command(CmdNewGame);
+    EXPECT_TRUE(Modals().empty());
+    EXPECT_EQ(starts, (std::vector<std::string>{"1"}));
+    EXPECT_EQ(CurrentScore, 0);
+    EXPECT_EQ(Setting("Current Score"), "0");
+
+    StartLevel(3, 0);
+    ASSERT_EQ(BusyAfterBanner(), 0);
+    Record(2, "ALPHA,40,1400");
+    CurrentScore = 1400;
+    WriteLongSetting(SettingCurrentScore, 1400);
+    scripted::QueueAnswer(IDNO);
+    Command(CmdNewGame);
+    ASSERT_EQ(scripted::ModalLog().size(), 1u);
+    const scripted::Modal& box = scripted::ModalLog()[0];
+    EXPECT_EQ(box.text,
+              "Starting a new game will begin you back at level 1, reset your score to zero, and forget the "
+              "passwords to any levels you have visited.\nIs this what you want?");
+    EXPECT_EQ(box.type, UINT(MB_ICONQUESTION | MB_YESNO));
+    EXPECT_EQ(box.owner, MainWindow);
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(Game->Level, 3);
+    EXPECT_EQ(RecordOf(2), "ALPHA,40,1400");
+    EXPECT_EQ(Setting("Highest Level"), "3");
+    EXPECT_EQ(CurrentScore, 1400);
+    EXPECT_EQ(Setting("Current Score"), "1400");
+    EXPECT_EQ(PauseCount, 0);
+    EXPECT_EQ(BusyCount, 0);
+
+    scripted::QueueAnswer(IDYES);
+    Command(CmdNewGame);
+    EXPECT_EQ(starts, (std::vector<std::string>{"1"}));
+    EXPECT_EQ(RecordOf(2), "<none>");
+    EXPECT_EQ(Setting("Highest Level"), "1");
+    EXPECT_EQ(CurrentScore, 0);
+    EXPECT_EQ(Setting("Current Score"), "0");
+}
+
+TEST_F(Menu, PreviousAtLevelOneDoesNothingByCommandOrByCtrlP)
+{
+    auto ctrlP = [this] {
+        starts.clear();
+        scripted::ClearModalLog();
+        scripted::KeyDown(VK_CONTROL);
+        scripted::Key('P');
+        scripted::KeyUp(VK_CONTROL);
+        Pump();
+    };
+    Command(CmdPrevious);
+    EXPECT_TRUE(starts.empty());
+    EXPECT_TRUE(Modals().empty());
+    ctrlP();
+    EXPECT_TRUE(starts.empty());
+    EXPECT_TRUE(Modals().empty());
+    EXPECT_EQ(Game->Level, 1);
+
+    // The same keys one level further on do go back.
+    StartLevel(2, 0);
+    ASSERT_EQ(BusyAfterBanner(), 0);
+    ctrlP();
+    EXPECT_EQ(starts, (std::vector<std::string>{"1"}));
+}
+
+TEST_F(Menu, SoundEffectsSwitchedOnPlaysSoundOnSoundAtOnceAndOffPlaysNothing)
+{
+    ASSERT_EQ(SoundsOn, 0);
+    std::vector<std::pair<int16_t, int16_t>> asked;  // sound, interrupt
+    SetSoundEffectHook(
+        [](void* seen, int16_t sound, int16_t interrupt) {
+            static_cast<std::vector<std::pair<int16_t, int16_t>>*>(seen)->push_back({sound, interrupt});
+        },
+        &asked);
+    Command(CmdSoundEffects);
+    EXPECT_EQ(SoundsOn, 1);
+    EXPECT_EQ(Setting("Sounds"), "1");
+    EXPECT_TRUE(Checked(CmdSoundEffects));
+    EXPECT_EQ(MediaLog(), (std::vector<std::string>{"snd " + std::string(SoundPath(SoundOnSound)) + " " +
+                                                    std::to_string(SND_ASYNC | SND_NODEFAULT)}));
+
+    EXPECT_EQ(asked, (std::vector<std::pair<int16_t, int16_t>>{{SoundOnSound, 1}}));
+
+    MediaLog().clear();
+    asked.clear();
+    Command(CmdSoundEffects);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(SoundsOn, 0);
+    EXPECT_EQ(Setting("Sounds"), "0");
+    EXPECT_FALSE(Checked(CmdSoundEffects));
+    EXPECT_TRUE(MediaLog().empty());
+}
+
+TEST_F(Menu, ColorSwitchTogglesMonochromeAndWritesTheSetting)
+{
+    ASSERT_EQ(ColorMode, PaletteMode);
+    const HBITMAP colourSheet = TileSheet;
+    std::vector<HANDLE> deleted;
+    scripted::ObserveCalls([&deleted](const scripted::Call& call) {
+        if (call.name == "DeleteObject") deleted.push_back(call.handle);
+    });
+    Command(CmdColor);
+    scripted::ObserveCalls(nullptr);
+    EXPECT_EQ(ColorMode, MonochromeMode);
+    EXPECT_EQ(Setting("Color"), "0");
+    EXPECT_FALSE(Checked(CmdColor));
+    EXPECT_NE(TileSheet, colourSheet);
+    EXPECT_EQ(deleted, (std::vector<HANDLE>{colourSheet})) << "the replaced sheet is deleted";
+
+    Command(CmdColor);
+    EXPECT_EQ(ColorMode, PaletteMode);
+    EXPECT_EQ(Setting("Color"), "1");
+    EXPECT_TRUE(Checked(CmdColor));
+}
+
+TEST_F(Menu, ColorFromMonochromeChoosesAColourModeEvenOnAMonochromeDisplay)
+{
+    scripted::Display mono;
+    mono.colors = 2;
+    mono.palette = false;
+    mono.paletteSize = 0;
+    scripted::SetDisplay(mono);
+    Command(CmdColor);
+    ASSERT_EQ(ColorMode, MonochromeMode);
+    Command(CmdColor);
+    EXPECT_EQ(ColorMode, SixteenColorMode) << "chosen from the display's lines, its colours untested";
+    EXPECT_EQ(Setting("Color"), "1");
+    EXPECT_TRUE(Checked(CmdColor));
+}
+
+// The monochrome tile sheet is replaced by bytes that are no picture for the one test, then put back.
+class UnloadableMonochromeSheet {
+public:
+    UnloadableMonochromeSheet()
+    {
+        HRSRC found = FindResource(ProgramInstance, "obj32_1", MAKEINTRESOURCE(2));
+        HGLOBAL loaded = found ? LoadResource(ProgramInstance, found) : 0;
+        const auto* dib = static_cast<const uint8_t*>(loaded ? LockResource(loaded) : nullptr);
+        if (!dib) return;
+        const DWORD size = SizeofResource(ProgramInstance, found);
+        const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib);
+        const DWORD colours = header->biClrUsed ? header->biClrUsed
+                                                : (header->biBitCount <= 8 ? 1u << header->biBitCount : 0u);
+        const DWORD offset = 14 + header->biSize + colours * 4;
+        std::vector<uint8_t> file = {'B', 'M'};
+        for (DWORD v : {DWORD(14 + size), DWORD(0), offset})
+            for (int b = 0; b < 4; ++b) file.push_back(uint8_t(v >> (8 * b)));
+        file.insert(file.end(), dib, dib + size);
+        file_ = &Kept().emplace_back(std::move(file));
+        FreeResource(loaded);
+        FreeResource(found);
+        static const uint8_t junk[] = {'n', 'o', 'n', 'e'};
+        const ResourceDef broken = {2, "obj32_1", junk, sizeof junk};
+        RegisterResources(&broken, 1);
+    }
+    ~UnloadableMonochromeSheet()
+    {
+        if (!file_) return;
+        const ResourceDef original = {2, "obj32_1", file_->data(), file_->size()};
+        RegisterResources(&original, 1);
+    }
+    bool Ready() const { return file_ != nullptr; }
+
+private:
+    // Copies live on: the resource table keeps pointers to them.
+    static std::list<std::vector<uint8_t>>& Kept()
+    {
+        static std::list<std::vector<uint8_t>> kept;
+        return kept;
+    }
+    const std::vector<uint8_t>* file_ = nullptr;
+};
+
+TEST_F(Menu, ColorSwitchThatCannotLoadTheSheetKeepsTheModeAndStillWritesColor)
+{
+    const HBITMAP sheet = TileSheet;
+    int deletions = 0;
+    {
+        UnloadableMonochromeSheet broken;
+        ASSERT_TRUE(broken.Ready());
+        scripted::ObserveCalls([&deletions](const scripted::Call& call) { deletions += call.name == "DeleteObject"; });
+        Command(CmdColor);
+        scripted::ObserveCalls(nullptr);
+    }
+    EXPECT_EQ(ColorMode, PaletteMode);
+    EXPECT_EQ(TileSheet, sheet);
+    EXPECT_EQ(deletions, 0) << "the old sheet stays";
+    EXPECT_EQ(Setting("Color"), "1");
+    EXPECT_TRUE(Checked(CmdColor));
+    EXPECT_TRUE(Modals().empty()) << "no message";
+    // With the sheet back the switch works again.
+    Command(CmdColor);
+    EXPECT_EQ(ColorMode, MonochromeMode);
+}
+
+TEST_F(Menu, IgnorePasswordsChosenAgainTurnsOffAndOn)
+{
+    scripted::KeyDown(VK_CONTROL);
+    for (int key : {'7', '8', '9'}) scripted::Key(key);
+    scripted::KeyUp(VK_CONTROL);
+    Pump();
+    ASSERT_EQ(IgnorePasswords, 1);
+    ASSERT_TRUE(Checked(CmdIgnorePasswords));
+    Command(CmdIgnorePasswords);
+    EXPECT_EQ(IgnorePasswords, 0);
+    EXPECT_FALSE(Checked(CmdIgnorePasswords));
+    Command(CmdIgnorePasswords);
+    EXPECT_EQ(IgnorePasswords, 1);
+    EXPECT_TRUE(Checked(CmdIgnorePasswords));
+}
+
+TEST_F(Menu, BackgroundMusicWritesWhatIsLeftAfterTryingToPlay)
+{
+    // Level 1 of three files plays file 1.
+    Command(CmdBackgroundMusic);
+    EXPECT_EQ(MusicOn, 1);
+    EXPECT_EQ(MusicPlaying, 1);
+    EXPECT_EQ(Setting("MIDI"), "1");
+    EXPECT_TRUE(Checked(CmdBackgroundMusic));
+    EXPECT_EQ(Count("open sequencer " + std::string(MidiPath(1)) + " "), 1u);
+
+    Command(CmdBackgroundMusic);
+    EXPECT_EQ(MusicOn, 0);
+    EXPECT_EQ(MusicPlaying, 0);
+    EXPECT_EQ(Setting("MIDI"), "0");
+    EXPECT_FALSE(Checked(CmdBackgroundMusic));
+    EXPECT_EQ(Count("close "), 1u);
+
+    // Not one file can be found: the music switches itself off while being switched on.
+    for (int16_t i = 0; i < MidiFileCount; ++i)
+        FakeMultimediaState()->openErrors.push_back({MidiPath(i), MCIERR_FILE_NOT_FOUND});
+    Command(CmdBackgroundMusic);
+    EXPECT_EQ(MusicOn, 0);
+    EXPECT_EQ(Setting("MIDI"), "0");
+    EXPECT_FALSE(Checked(CmdBackgroundMusic));
+    EXPECT_EQ(Modals(), (std::vector<std::string>{"box: None of the MIDI files specified in Plexova.ini were found."}));
+}
+
+TEST_F(Menu, PauseStopsTheMusicAndResumingStartsItWhilePausedStill)
+{
+    Command(CmdBackgroundMusic);
+    ASSERT_EQ(MusicPlaying, 1);
+    MediaLog().clear();
+
+    Command(CmdPause);
+    EXPECT_EQ(PauseCount, 1);
+    EXPECT_EQ(MusicPlaying, 0);
+    EXPECT_EQ(Count("close "), 1u);
+    EXPECT_TRUE(Checked(CmdPause));
+
+    int16_t pausesAtResume = -1;
+    SetLevelMusicHook([](void* seen, int16_t) { *static_cast<int16_t*>(seen) = PauseCount; }, &pausesAtResume);
+    Command(CmdPause);
+    EXPECT_EQ(pausesAtResume, 1) << "the music comes back before the game";
+    EXPECT_EQ(PauseCount, 0);
+    EXPECT_EQ(BusyCount, 0);
+    EXPECT_EQ(MusicPlaying, 1);
+    EXPECT_EQ(Count("open sequencer " + std::string(MidiPath(1)) + " "), 1u);
+    EXPECT_FALSE(Checked(CmdPause));
+}
+
+TEST_F(Menu, HelpCommandsMarkHelpUsedAndAskTheHelpEngineWithoutPausing)
+{
+    struct Case {
+        UINT command;
+        WORD helpCommand;
+        const char* keyword;
+    };
+    const Case cases[] = {
+        {CmdContents, PlxHelpKey, "Contents"},
+        {CmdHowToPlay, PlxHelpKey, "How To Play"},
+        {CmdCommands, PlxHelpKey, "Commands"},
+        {CmdHowToUseHelp, PlxHelpHelpOnHelp, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        HelpUsed = 0;
+        g_help.clear();
+        Command(c.command);
+        EXPECT_EQ(HelpUsed, 1);
+        ASSERT_EQ(g_help.size(), 1u);
+        EXPECT_EQ(g_help[0].owner, MainWindow);
+        EXPECT_EQ(g_help[0].command, c.helpCommand);
+        EXPECT_EQ(g_help[0].keyword, c.keyword);
+        EXPECT_EQ(g_help[0].pauseCount, 0);
+        EXPECT_TRUE(starts.empty());
+    }
+}
+
+TEST_F(Menu, AboutPausesTheGameAroundTheLibrarysBox)
+{
+    int16_t pausedDuring = 0;
+    OnNextModal([&pausedDuring](const scripted::Modal&) {
+        pausedDuring = PauseCount;
+        return 0;
+    });
+    Command(CmdAbout);
+    EXPECT_EQ(pausedDuring, 1);
+    EXPECT_EQ(PauseCount, 0);
+    EXPECT_EQ(BusyCount, 0);
+    EXPECT_EQ(scripted::ModalLog().size(), 1u);
+}
+
+TEST_F(Menu, UnknownNumbersGoToTheDefaultProcedure)
+{
+    // A message that the default procedure answers shows whether it was handed on, with its
+    // parameters; a known command would answer 0.
+    char title[64] = "";
+    const LRESULT titleLength = GetWindowText(MainWindow, title, sizeof title);
+    ASSERT_GT(titleLength, 0);
+    for (UINT id : {101u, 102u, 103u, 104u, 105u, 112u, 123u}) {
+        SCOPED_TRACE(id);
+        starts.clear();
+        EXPECT_EQ(OnMenuCommand(MainWindow, WM_GETTEXTLENGTH, id, 0), titleLength);
+        Command(id);
+        EXPECT_TRUE(starts.empty());
+        EXPECT_TRUE(Modals().empty());
+        EXPECT_EQ(PauseCount, 0);
+    }
+    EXPECT_EQ(OnMenuCommand(MainWindow, WM_GETTEXTLENGTH, CmdRestart, 0), 0);
+}
+
+}  // namespace
