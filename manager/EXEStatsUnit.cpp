@@ -6,6 +6,7 @@
 
 TEXEStats::TEXEStats(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TEXEStats>()) {
     ui->setupUi(this);
+    FitCaptions(this);  // the captions get the width that the platform's font needs
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(229, 133);
     connect(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

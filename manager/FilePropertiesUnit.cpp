@@ -1,12 +1,14 @@
 #include "FilePropertiesUnit.h"
 
 #include "Conversions.h"
+#include "Dialogs.h"
 #include "MainUnit.h"
 #include "ui_FilePropertiesUnit.h"
 
 TFilePropertiesForm::TFilePropertiesForm(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFilePropertiesForm>()) {
     ui->setupUi(this);
+    FitCaptions(this);  // the captions get the width that the platform's font needs
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(313, 289);
     const int scoreWidths[] = {42, 38, 80, 36};

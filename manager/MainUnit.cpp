@@ -71,6 +71,7 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), FSetup(setup) {
     MainForm = this;  // the form is reachable while its creation runs, as UpdateMainFormButtons needs
     ui->setupUi(this);
+    FitCaptions(this);  // the captions get the width that the platform's font needs
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(243, 392);
@@ -126,7 +127,9 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
     on(ui->PropertiesButton, &QPushButton::clicked, &TMainForm::FilePropertiesExecute);
     on(ui->ExitButton, &QPushButton::clicked, &TMainForm::ExitButtonClick);
     on(ui->InfoTabs, &QTabBar::currentChanged, &TMainForm::InfoTabsChange);
-    on(ui->lsLevels, &QListWidget::currentRowChanged, &TMainForm::lsLevelsClick);
+    // A mouse click moves the current row before it selects the item: the level is shown once the
+    // selection has followed, whether by mouse or by keyboard.
+    on(ui->lsLevels, &QListWidget::itemSelectionChanged, &TMainForm::lsLevelsClick);
     on(ui->lsLevels, &QListWidget::itemDoubleClicked, &TMainForm::lsLevelsDblClick);
     on(NQQX, &QAction::triggered, &TMainForm::NQQXExecute);
     on(PV, &QAction::triggered, &TMainForm::PVExecute);
@@ -224,8 +227,10 @@ void TMainForm::HandleCommandLine() {
         return;
     }
     int row = *number - 1;
-    if (row >= 0 && row < ui->lsLevels->count()) ui->lsLevels->setCurrentRow(row);
-    else ui->lsLevels->setCurrentRow(-1);
+    {
+        QSignalBlocker block(ui->lsLevels);
+        ui->lsLevels->setCurrentRow(row >= 0 && row < ui->lsLevels->count() ? row : -1);
+    }
     lsLevelsClick();
 }
 
@@ -360,7 +365,7 @@ void TMainForm::lsLevelsClick() {
 
 void TMainForm::OpenClick() {
     FileDialogRequest request{false, "", OpenDialogFolder, "",
-                              "Quibbix Levels (*.dat;*.qxl)|*.dat;*.qxl|All files (*.*)|*.*", false};
+                              "Quibbix Levels (*.dat;*.qxl)|*.dat;*.qxl|All files (*.*)|*.*", ".dat", false};
     auto chosen = RunFileDialog(this, request);
     if (!chosen) return;
     FCurrentFile = *chosen;
@@ -462,7 +467,7 @@ void TMainForm::MakeEXEClick() {
     OpenEXEDialogTitle = "Open source Quibs.exe";
     OpenEXEDialogFileName = "Quibs.exe";
     auto source = RunFileDialog(this, {false, OpenEXEDialogTitle, "", OpenEXEDialogFileName,
-                                       "Programs (*.exe)|*.exe|All files (*.*)|*.*", false});
+                                       "Programs (*.exe)|*.exe|All files (*.*)|*.*", "exe", false});
     if (!source) {
         OpenEXEDialogTitle = "Find Program";
         OpenEXEDialogFileName.clear();
@@ -470,7 +475,7 @@ void TMainForm::MakeEXEClick() {
     }
     SaveEXEDialogFolder = ExtractFilePath(*source);
     auto target = RunFileDialog(this, {true, "Create Quibs.exe", SaveEXEDialogFolder, "",
-                                       "Programs (*.exe)|*.exe|All files (*.*)|*.*", true});
+                                       "Programs (*.exe)|*.exe|All files (*.*)|*.*", "exe", true});
     if (!target) return;
     EXEStats->FAccepted = false;
     ShowModal(EXEStats);

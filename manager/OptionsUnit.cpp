@@ -11,6 +11,7 @@
 
 TOptions::TOptions(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TOptions>()) {
     ui->setupUi(this);
+    FitCaptions(this);  // the captions get the width that the platform's font needs
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(352, 205);
     auto on = [this](QPushButton* button, void (TOptions::*handler)()) {
@@ -92,7 +93,7 @@ void TOptions::bSaveClick() {
 }
 
 void TOptions::Browse(QLineEdit* edit, const char* fileName) {
-    auto chosen = RunFileDialog(this, {false, "Find Program", "", fileName, "Applications (*.exe)|*.exe", false});
+    auto chosen = RunFileDialog(this, {false, "Find Program", "", fileName, "Applications (*.exe)|*.exe", "", false});
     if (chosen) edit->setText(ToQ(*chosen));
 }
 

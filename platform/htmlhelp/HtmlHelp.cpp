@@ -41,6 +41,9 @@ class Viewer : public QTextBrowser {
 public:
     explicit Viewer(const std::string& path) : FChm(path), FPath(path) {
         setAttribute(Qt::WA_DeleteOnClose, false);
+        // A help window never keeps the program running: closing the program's own last window ends
+        // it, and the program then closes the help windows.
+        setAttribute(Qt::WA_QuitOnClose, false);
         setOpenExternalLinks(false);
         resize(640, 480);
         QFont font = this->font();

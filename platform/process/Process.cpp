@@ -157,16 +157,26 @@ FileError TTempFile::Commit() {
     return 0;
 }
 
+// Opens the source of a copy; only a regular file can be copied. st is filled only on success.
+static FileError OpenCopySource(const std::string& source, int& fd, struct stat& st) {
+    fd = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    FileError error = 0;
+    if (fstat(fd, &st) != 0) error = errno ? errno : EIO;
+    else if (S_ISDIR(st.st_mode)) error = EISDIR;
+    else if (!S_ISREG(st.st_mode)) error = EINVAL;
+    if (error) {
+        close(fd);
+        fd = -1;
+    }
+    return error;
+}
+
 FileError CopyFileTo(const std::string& source, const std::string& target, bool failIfExists) {
     if (SameFile(source, target)) return failIfExists ? EEXIST : 0;
-    int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0) return errno;
     struct stat st;
-    if (fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        close(from);
-        return error ? error : EINVAL;
-    }
+    int from = -1;
+    if (FileError error = OpenCopySource(source, from, st)) return error;
     if (failIfExists && access(target.c_str(), F_OK) == 0) {
         close(from);
         return EEXIST;
@@ -194,14 +204,9 @@ FileError CopyFileTo(const std::string& source, const std::string& target, bool 
 
 FileError CopyFileOver(const std::string& source, const std::string& target) {
     if (SameFile(source, target)) return 0;
-    int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0) return errno;
     struct stat st;
-    if (fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        close(from);
-        return error ? error : EINVAL;
-    }
+    int from = -1;
+    if (FileError error = OpenCopySource(source, from, st)) return error;
     int to = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     FileError error = to < 0 ? errno : CopyContents(from, to);
     close(from);

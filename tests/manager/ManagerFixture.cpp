@@ -4,6 +4,8 @@
 #include "ui_MainUnit.h"
 
 #include <QLabel>
+#include <QListWidget>
+#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -144,9 +146,27 @@ void ManagerTest::Open(const std::string& path) {
     RunHandler([] { MainForm->OpenClick(); });
 }
 
+namespace {
+QPoint RowCentre(int row) {
+    QListWidget* list = MainForm->ui->lsLevels;
+    QListWidgetItem* item = list->item(row);
+    if (!item) ADD_FAILURE() << "no row " << row << " in the level list";
+    else list->scrollToItem(item);
+    return item ? list->visualItemRect(item).center() : QPoint();
+}
+}  // namespace
+
 void ManagerTest::Select(int row) {
-    MainForm->ui->lsLevels->setCurrentRow(row);
-    MainForm->lsLevelsClick();
+    QTest::mouseClick(MainForm->ui->lsLevels->viewport(), Qt::LeftButton, {}, RowCentre(row));
+}
+
+void ManagerTest::DoubleClick(int row) {
+    // What the window system delivers: a click, then the second press as a double-click, then its release.
+    QWidget* viewport = MainForm->ui->lsLevels->viewport();
+    QPoint at = RowCentre(row);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
 }
 
 std::string ManagerTest::Field(QWidget* control) const {

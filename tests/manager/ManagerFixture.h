@@ -58,7 +58,8 @@ protected:
     void WriteScores(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys);
     std::string ScoreValue(const std::string& section, const std::string& key);
     void Open(const std::string& path);  // as "&Open..." does with the chosen file
-    void Select(int row);                 // as a click in the level list does
+    void Select(int row);       // a mouse click on the row in the level list
+    void DoubleClick(int row);  // a mouse double-click on the row
 
     std::string Field(QWidget* control) const;  // the text a line edit, memo, label shows
     bool Bold(QWidget* control) const;

@@ -1,7 +1,10 @@
 // Opening a level set: the signature check, the records, the score file, the info file, the
 // level panels and the ".qxl" offer.
+#include "Conversions.h"
 #include "ManagerFixture.h"
 #include "ui_MainUnit.h"
+
+#include <QTest>
 
 namespace {
 
@@ -150,6 +153,28 @@ TEST_F(OpenSet, ShowsTheSelectedLevelsStatistics) {
     EXPECT_EQ(Field(MainForm->ui->LevelHint), "Push the block");
     EXPECT_EQ(Field(MainForm->ui->Pass), "QUIZ");
     EXPECT_EQ(Field(MainForm->ui->Quibs), "12");
+    EXPECT_EQ(Field(MainForm->ui->TimeLimit), "---");
+}
+
+TEST_F(OpenSet, TheLevelThatAClickOrAnArrowKeySelectsIsShown) {
+    Open(MakeSet("s.qxl", {Level(1, {Title("First")}), Level(2, {Title("Second"), Hint("Two")}, 0, 7),
+                           Level(3, {Title("Third")})}));
+    ASSERT_EQ(Field(MainForm->ui->Name), "First");
+    QListWidget* list = MainForm->ui->lsLevels;
+    const std::pair<std::function<void()>, const char*> steps[] = {
+        {[&] { Select(2); }, "Third"},
+        {[&] { QTest::keyClick(list, Qt::Key_Up); }, "Second"},
+        {[&] { Select(0); }, "First"},
+        {[&] { QTest::keyClick(list, Qt::Key_End); }, "Third"},
+    };
+    for (const auto& [act, title] : steps) {
+        act();
+        EXPECT_EQ(Field(MainForm->ui->Name), title);
+        EXPECT_EQ(FromQ(list->currentItem()->text()).substr(4), title);
+    }
+    Select(1);
+    EXPECT_EQ(Field(MainForm->ui->LevelHint), "Two");
+    EXPECT_EQ(Field(MainForm->ui->Quibs), "7");
     EXPECT_EQ(Field(MainForm->ui->TimeLimit), "---");
 }
 

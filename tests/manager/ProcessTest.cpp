@@ -36,13 +36,20 @@ TEST_F(FileOps, ACopyThatMayNotReplaceKeepsTheExistingFile) {
     EXPECT_EQ(Entries(), 2u);  // no temporary file is left behind
 }
 
-TEST_F(FileOps, AFailedCopyLeavesNoTemporaryFileAndKeepsTheTarget) {
+TEST_F(FileOps, ASourceThatIsNoRegularFileFailsWithItsReasonAndKeepsTheTarget) {
     WriteFile(Root / "b", "old");
-    EXPECT_EQ(CopyFileTo((Root / "missing").string(), (Root / "b").string(), false), ENOENT);
     fs::create_directories(Root / "dir");
-    EXPECT_NE(CopyFileTo((Root / "dir").string(), (Root / "b").string(), false), 0);
-    EXPECT_EQ(ReadFile(Root / "b"), "old");
-    EXPECT_EQ(Entries(), 2u);
+    const struct {
+        std::string Source;
+        int Error;
+    } cases[] = {{(Root / "missing").string(), ENOENT}, {(Root / "dir").string(), EISDIR}, {"/dev/null", EINVAL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Source);
+        EXPECT_EQ(CopyFileTo(c.Source, (Root / "b").string(), false), c.Error);
+        EXPECT_EQ(CopyFileOver(c.Source, (Root / "b").string()), c.Error);
+        EXPECT_EQ(ReadFile(Root / "b"), "old");
+    }
+    EXPECT_EQ(Entries(), 2u);  // no temporary file is left behind
 }
 
 TEST_F(FileOps, ACopyKeepsTheSourcesPermissionBits) {

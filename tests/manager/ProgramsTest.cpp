@@ -248,8 +248,8 @@ TEST_F(StartTest, OutsideProgramsGetTheSetPathAsOneArgument) {
     MainForm->FProgPaths[progPV] = pavo.string();
     MainForm->FDefPlayer = 1;
     MainForm->FDblClickSel = true;
-    Select(1);
-    RunHandler([] { MainForm->lsLevelsDblClick(); });  // plays at the clicked level, whatever StartSel says
+    DoubleClick(1);  // plays at the clicked level, whatever StartSel says
+    EXPECT_EQ(Field(MainForm->ui->Name), "B");  // its first click showed it
     ASSERT_TRUE(WaitForFile(pavo.parent_path() / "args.txt"));
     std::string folder = pavo.parent_path().string();
     EXPECT_EQ(Lines(ReadFile(pavo.parent_path() / "args.txt")),

@@ -6,6 +6,8 @@
 #include "ui_MainUnit.h"
 
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QTextBrowser>
 
 namespace {
@@ -176,6 +178,40 @@ TEST_F(HelpTest, ShowsTheTopicOfTheBuiltHelpFileInAViewer) {
     QPointer<QTextBrowser> guard(viewer);
     help.CloseAll();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+}
+
+TEST_F(HelpTest, ClosingTheMainWindowEndsTheProgramWhileAHelpWindowIsOpen) {
+#ifndef QX_HELP_BUILT
+    GTEST_SKIP() << "this build makes no help library (chmlib or chmcmd missing)";
+#endif
+    ASSERT_TRUE(LoadHelpLibrary(BinDir() + "/hhctrl.ocx"));
+    fs::copy_file(BinDir() + "/QXLM.chm", ExeDir / "QXLM.chm");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"E&xit", [] { MainForm->ui->ExitButton->click(); }},
+        {"the close box", [] { MainForm->close(); }},
+    };
+    for (const auto& [name, closeMain] : ways) {
+        SCOPED_TRACE(name);
+        Start();
+        MainForm->show();
+        RunHandler([] { MainForm->HelpClick(); });
+        THTMLHelp& help = *MainForm->HTMLHelp;
+        QPointer<QWidget> viewer = reinterpret_cast<QWidget*>(help.DoHtmlHelp(help.GetHelpPath().c_str(), HH_DISPLAY_TOPIC, 0));
+        ASSERT_FALSE(viewer.isNull());
+        ASSERT_TRUE(viewer->isVisible());
+        // The program's loop, as its main block runs it: it must end when the main window closes.
+        QTimer::singleShot(0, closeMain);
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        stuck.start(10000);
+        EXPECT_EQ(QApplication::exec(), 0) << "the help window kept the program running";
+        stuck.stop();
+        // Then the forms go, and with the help component every help window.
+        DestroyApplicationForms();
+        EXPECT_TRUE(viewer.isNull());
+        EXPECT_TRUE(Messages.empty());
+    }
 }
 
 }  // namespace

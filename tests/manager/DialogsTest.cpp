@@ -1,0 +1,147 @@
+// The manager's dialogs as Qt shows them: the file dialogs' filters and default extensions, message
+// boxes that keep each line whole, and captions that are never cut off.
+#include "Conversions.h"
+#include "EXEStatsUnit.h"
+#include "FilePropertiesUnit.h"
+#include "ManagerFixture.h"
+#include "OptionsUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+const char* const LevelFilter = "Quibbix Levels (*.dat;*.qxl)|*.dat;*.qxl|All files (*.*)|*.*";
+const char* const ProgramFilter = "Programs (*.exe)|*.exe|All files (*.*)|*.*";
+
+class FileDialogs : public ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        for (const char* name : {"a.dat", "b.qxl", "c.txt"}) WriteFile(Dir / name, "x");
+    }
+    // The names that the dialog's file list shows, once it has read the folder.
+    static std::vector<std::string> Listed(QFileDialog& dialog, size_t expected) {
+        auto* view = dialog.findChild<QListView*>("listView");
+        std::vector<std::string> names;
+        if (!view) {
+            ADD_FAILURE() << "the dialog has no file list";
+            return names;
+        }
+        (void)QTest::qWaitFor([&] {  // the names are compared by the caller
+            names.clear();
+            QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                names.push_back(FromQ(model->index(row, 0, view->rootIndex()).data().toString()));
+            return names.size() == expected;
+        });
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(FileDialogs, EachAsksWithItsFilterAndDefaultExtension) {
+    Start();
+    RunHandler([] { MainForm->OpenClick(); });
+    FileAnswers = {(Root / "Quibs.exe").string(), std::nullopt};
+    RunHandler([] { MainForm->MakeEXEClick(); });
+    RunHandler([] { Options->bBrowseQuibsClick(); });
+    const struct {
+        bool Save;
+        std::string Title, Filter, DefaultExt;
+    } expected[] = {
+        {false, "", LevelFilter, ".dat"},
+        {false, "Open source Quibs.exe", ProgramFilter, "exe"},
+        {true, "Create Quibs.exe", ProgramFilter, "exe"},
+        {false, "Find Program", "Applications (*.exe)|*.exe", ""},
+    };
+    ASSERT_EQ(FileRequests.size(), std::size(expected));
+    for (size_t i = 0; i < FileRequests.size(); ++i) {
+        SCOPED_TRACE(expected[i].Title);
+        EXPECT_EQ(FileRequests[i].Save, expected[i].Save);
+        EXPECT_EQ(FileRequests[i].Title, expected[i].Title);
+        EXPECT_EQ(FileRequests[i].Filter, expected[i].Filter);
+        EXPECT_EQ(FileRequests[i].DefaultExt, expected[i].DefaultExt);
+    }
+}
+
+TEST_F(FileDialogs, ShowEachFilterNameAsWrittenAndListWhatItsPatternsMatch) {
+    QFileDialog dialog;
+    SetUpFileDialog(dialog, {false, "", Dir.string(), "", LevelFilter, ".dat", false});
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->count(), 2);
+    EXPECT_EQ(FromQ(types->itemText(0)), "Quibbix Levels (*.dat;*.qxl)");
+    EXPECT_EQ(FromQ(types->itemText(1)), "All files (*.*)");
+    EXPECT_EQ(Listed(dialog, 2), (std::vector<std::string>{"a.dat", "b.qxl"}));
+    // As a user's choice in the combo box: the current entry changes and the box reports it.
+    types->setCurrentIndex(1);
+    emit types->activated(1);
+    EXPECT_EQ(Listed(dialog, 3), (std::vector<std::string>{"a.dat", "b.qxl", "c.txt"}));
+}
+
+TEST_F(FileDialogs, ATypedNameWithoutExtensionGetsTheDefaultOne) {
+    const struct {
+        bool Save;
+        std::string DefaultExt, Typed, Chosen;
+    } cases[] = {
+        {true, "exe", "Bound", "Bound.exe"},
+        {false, ".dat", "a", "a.dat"},
+        {true, "exe", "Bound.bin", "Bound.bin"},
+        {false, "", "c.txt", "c.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        QFileDialog dialog;
+        SetUpFileDialog(dialog, {c.Save, "", Dir.string(), c.Typed, c.Save ? ProgramFilter : LevelFilter, c.DefaultExt, true});
+        ASSERT_FALSE(dialog.selectedFiles().isEmpty());
+        EXPECT_EQ(FromQ(dialog.selectedFiles().first()), (Dir / c.Chosen).string());
+    }
+}
+
+class Forms : public ManagerTest {};
+
+TEST_F(Forms, TheQxlOfferKeepsEachOfItsLinesOnOneLine) {
+    Start();
+    MainForm->FShowRenameDlg = true;
+    Answers = {mrCancel};
+    Open(MakeSet("Offer.dat", {TestRecord{}}));
+    ASSERT_EQ(Messages.size(), 1u);
+    QMessageBox box;
+    SetUpMessageBox(box, Messages[0]);
+    box.show();
+    QCoreApplication::processEvents();
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().count('\n'), 5);
+    // Laid out at its own width the text is no taller than with unlimited room: nothing wrapped.
+    EXPECT_EQ(label->heightForWidth(label->width()), label->heightForWidth(100000));
+    EXPECT_EQ(box.windowTitle().toStdString(), "QX Level Manager");
+    EXPECT_EQ(box.icon(), QMessageBox::Information);
+}
+
+TEST_F(Forms, NoCaptionOfAnyFormIsCutOff) {
+    Start();
+    for (QWidget* form : {static_cast<QWidget*>(MainForm), static_cast<QWidget*>(EXEStats),
+                          static_cast<QWidget*>(Options), static_cast<QWidget*>(FilePropertiesForm)}) {
+        std::vector<std::pair<QWidget*, QString>> captions;
+        for (QLabel* l : form->findChildren<QLabel*>())
+            if (!l->wordWrap() && !l->text().isEmpty()) captions.emplace_back(l, l->text());
+        for (QCheckBox* b : form->findChildren<QCheckBox*>()) captions.emplace_back(b, b->text());
+        for (QRadioButton* b : form->findChildren<QRadioButton*>()) captions.emplace_back(b, b->text());
+        ASSERT_FALSE(captions.empty());
+        for (auto& [caption, text] : captions)
+            EXPECT_GE(caption->width(), caption->sizeHint().width())
+                << form->metaObject()->className() << ": \"" << text.toStdString() << "\"";
+    }
+}
+
+}  // namespace
