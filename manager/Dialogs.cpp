@@ -85,7 +85,7 @@ void SetMessageDlgHook(std::function<int(const MessageRecord&)> hook) { MessageH
 void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& r) {
     // Qt's own dialog everywhere, so the filter names read the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setWindowTitle(ToQ(r.Title));
+    if (!r.Title.empty()) dialog.setWindowTitle(ToQ(r.Title));  // else the dialog's own title
     if (!r.Folder.empty()) dialog.setDirectory(ToQ(r.Folder));
     dialog.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -132,6 +132,9 @@ void FitCaptions(QWidget* form) {
 void SetModalHook(std::function<int(QWidget*)> hook) { ModalHook = std::move(hook); }
 
 int ShowModal(QDialog* dialog) {
+    // The manager's own dialogs stand in the middle of the screen, not over their owner.
+    if (QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
+        dialog->move(screen->geometry().center() - dialog->rect().center());
     if (ModalHook) return ModalHook(dialog);
     return dialog->exec();
 }

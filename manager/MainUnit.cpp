@@ -156,7 +156,8 @@ void TMainForm::FormCreate() {
     FRegKey = "SOFTWARE\\QXTools\\QXLM";
     OpenDialogFolder = CurrentFolder();
     SaveEXEDialogFolder = CurrentFolder();
-    HTMLHelp->SetFileName(FileExists(FExeDir + "QXTools.chm") ? FExeDir + "QXTools.chm" : FExeDir + "QXLM.chm");
+    std::string tools = ExistingFile(FExeDir + "QXTools.chm");
+    HTMLHelp->SetFileName(!tools.empty() ? tools : FExeDir + "QXLM.chm");
     ReadRegistry();
     SeedScoreFile();
     TOptions::UpdateMainFormButtons();
@@ -173,10 +174,11 @@ void TMainForm::ReadRegistry() {
     FDefEditor = 2;
     FDefPlayer = 0;
     if (!reg.OpenKey(FRegKey + "\\Options", true)) return;
+    // Values the manager never writes would name no menu item: they count as the defaults, each
+    // at once, so a read that raises further on leaves no such value behind.
     if (reg.ValueExists("DefEditor")) FDefEditor = uint8_t(reg.ReadInteger("DefEditor") + 2);
-    if (reg.ValueExists("DefPlayer")) FDefPlayer = uint8_t(reg.ReadInteger("DefPlayer"));
-    // Values the manager never writes would name no menu item: they count as the defaults.
     if (FDefEditor < 2 || FDefEditor > 4) FDefEditor = 2;
+    if (reg.ValueExists("DefPlayer")) FDefPlayer = uint8_t(reg.ReadInteger("DefPlayer"));
     if (FDefPlayer > 1) FDefPlayer = 0;
     FStartSel = false;
     FEditSel = FDblClickSel = FShowRenameDlg = true;
@@ -197,9 +199,9 @@ void TMainForm::SeedScoreFile() {
 void TMainForm::HandleCommandLine() {
     const auto& args = FSetup.Args;
     if (args.empty() || args[0].empty()) return;
-    const std::string& first = args[0];
-    if (!FileExists(first)) {
-        MessageDlg("Invalid filename: " + first, TMsgDlgType::mtError, mbOK);
+    const std::string first = ExistingFile(args[0]);
+    if (first.empty()) {
+        MessageDlg("Invalid filename: " + args[0], TMsgDlgType::mtError, mbOK);
     } else {
         std::string ext = LowerCase(ExtractFileExt(first));
         if (ext != ".qxi" && ext != ".bold") {
@@ -208,13 +210,11 @@ void TMainForm::HandleCommandLine() {
         } else {
             std::string base = ChangeFileExtToNothing(first);
             bool found = false;
-            if (FileExists(base + ".dat")) {
-                FCurrentFile = base + ".dat";
-                found = true;
-            }
-            if (FileExists(base + ".qxl")) {
-                FCurrentFile = base + ".qxl";
-                found = true;
+            for (const char* ext : {".dat", ".qxl"}) {  // a .qxl wins over a .dat
+                if (std::string set = ExistingFile(base + ext); !set.empty()) {
+                    FCurrentFile = set;
+                    found = true;
+                }
             }
             if (found) OpenDatFile();
             else MessageDlg("Could not find a levelset to go with the info file!", TMsgDlgType::mtError, mbOK);
@@ -272,10 +272,12 @@ void TMainForm::MakeQxlOffer(std::unique_ptr<TDatReader>& file) {
     if (answer != mrYes && answer != mrNo) return;
     file.reset();
     std::string newPath = FCurrentFile.substr(0, FCurrentFile.size() - 3) + "qxl";
-    // Neither way replaces a file already at the new name; failures are not reported, and the
-    // open then reads whatever stands there.
+    // Neither way replaces a file already at the new name, whatever the case of its letters;
+    // failures are not reported, and the open then reads whatever stands there.
+    const std::string existing = ExistingFile(newPath);
+    if (!existing.empty()) newPath = existing;
     if (answer == mrYes) {
-        if (!FileExists(newPath)) RenameNoReplace(FCurrentFile, newPath);
+        if (existing.empty()) RenameNoReplace(FCurrentFile, newPath);
     } else {
         CopyFileTo(FCurrentFile, newPath, true);
     }
@@ -414,9 +416,14 @@ void TMainForm::ExitButtonClick() { close(); }
 
 bool TMainForm::FindProgram(int program) {
     std::string& path = FProgPaths[size_t(program)];
-    if (!path.empty() && FileExists(path)) return true;
-    std::string fallback = FExeDir + DefaultProgramFile(program);
-    if (FileExists(fallback)) {
+    if (!path.empty()) {
+        if (std::string found = ExistingFile(path); !found.empty()) {
+            path = found;
+            return true;
+        }
+    }
+    std::string fallback = ExistingFile(FExeDir + DefaultProgramFile(program));
+    if (!fallback.empty()) {
         path = fallback;
         return true;
     }

@@ -177,7 +177,9 @@ LRESULT OnCreate(HWND hwnd) {
 void Shutdown(HWND hwnd) {
     StopGameTimer(GameTimer);
     StopMusic();
-    if (Game) WriteSetting(SettingCurrentLevel, Game->Level);
+    // Level 0: no level was ever read (the main window failed while being created), so the
+    // stored level stays as it was.
+    if (Game && Game->Level != 0) WriteSetting(SettingCurrentLevel, Game->Level);
     ReleasePending = true;  // the object lists and GameState go after the message loop
     if (HelpUsed) PlxHelp(ProgramInstance, hwnd, PlxHelpQuit, 0);
     if (MemoryDC) SelectObject(MemoryDC, PreviousMemoryBitmap);

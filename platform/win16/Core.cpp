@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "Internal.h"
@@ -53,6 +54,7 @@ Kind KindOf(HANDLE h) { return h > 32 ? Kinds()[h] : Kind::Free; }
 
 // ---------------------------------------------------------------------------------------------
 // Clock. Real mode counts from the start of the program; scripted mode only moves when told.
+// GetTickCount alone counts from the start of the system, as the game's random seed expects.
 static QElapsedTimer& Clock() {
     static QElapsedTimer t;
     if (!t.isValid()) t.start();
@@ -846,7 +848,12 @@ BOOL KillTimer(HWND hwnd, UINT id) {
     Observe("KillTimer", hwnd, int(id));
     return TRUE;
 }
-DWORD GetTickCount() { return Now(); }
+DWORD GetTickCount() {
+    if (S().scripted) return S().virtualNow;
+    timespec t{};
+    clock_gettime(CLOCK_BOOTTIME, &t);
+    return DWORD(uint64_t(t.tv_sec) * 1000u + uint64_t(t.tv_nsec) / 1000000u);
+}
 DWORD GetCurrentTime() { return Now(); }
 
 // ---------------------------------------------------------------------------------------------

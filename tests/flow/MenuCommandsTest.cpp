@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cstring>
-#include <list>
 
 #include "FakeMultimedia.h"
 #include "FlowWorld.h"
 #include "Resources.h"
+#include "UnloadableTileSheet.h"
 #include "board/GameState.h"
 #include "flow/Flow.h"
 #include "play/LevelStart.h"
@@ -201,55 +201,12 @@ TEST_F(Menu, ColorFromMonochromeChoosesAColourModeEvenOnAMonochromeDisplay)
     EXPECT_TRUE(Checked(CmdColor));
 }
 
-// The monochrome tile sheet is replaced by bytes that are no picture for the one test, then put back.
-class UnloadableMonochromeSheet {
-public:
-    UnloadableMonochromeSheet()
-    {
-        HRSRC found = FindResource(ProgramInstance, "obj32_1", MAKEINTRESOURCE(2));
-        HGLOBAL loaded = found ? LoadResource(ProgramInstance, found) : 0;
-        const auto* dib = static_cast<const uint8_t*>(loaded ? LockResource(loaded) : nullptr);
-        if (!dib) return;
-        const DWORD size = SizeofResource(ProgramInstance, found);
-        const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib);
-        const DWORD colours = header->biClrUsed ? header->biClrUsed
-                                                : (header->biBitCount <= 8 ? 1u << header->biBitCount : 0u);
-        const DWORD offset = 14 + header->biSize + colours * 4;
-        std::vector<uint8_t> file = {'B', 'M'};
-        for (DWORD v : {DWORD(14 + size), DWORD(0), offset})
-            for (int b = 0; b < 4; ++b) file.push_back(uint8_t(v >> (8 * b)));
-        file.insert(file.end(), dib, dib + size);
-        file_ = &Kept().emplace_back(std::move(file));
-        FreeResource(loaded);
-        FreeResource(found);
-        static const uint8_t junk[] = {'n', 'o', 'n', 'e'};
-        const ResourceDef broken = {2, "obj32_1", junk, sizeof junk};
-        RegisterResources(&broken, 1);
-    }
-    ~UnloadableMonochromeSheet()
-    {
-        if (!file_) return;
-        const ResourceDef original = {2, "obj32_1", file_->data(), file_->size()};
-        RegisterResources(&original, 1);
-    }
-    bool Ready() const { return file_ != nullptr; }
-
-private:
-    // Copies live on: the resource table keeps pointers to them.
-    static std::list<std::vector<uint8_t>>& Kept()
-    {
-        static std::list<std::vector<uint8_t>> kept;
-        return kept;
-    }
-    const std::vector<uint8_t>* file_ = nullptr;
-};
-
 TEST_F(Menu, ColorSwitchThatCannotLoadTheSheetKeepsTheModeAndStillWritesColor)
 {
     const HBITMAP sheet = TileSheet;
     int deletions = 0;
     {
-        UnloadableMonochromeSheet broken;
+        UnloadableTileSheet broken(ProgramInstance, "obj32_1");
         ASSERT_TRUE(broken.Ready());
         scripted::ObserveCalls([&deletions](const scripted::Call& call) { deletions += call.name == "DeleteObject"; });
         Command(CmdColor);

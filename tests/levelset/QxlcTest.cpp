@@ -68,6 +68,9 @@ TEST(Qxlc, CompileErrorsWriteNothing)
         "level 2\nend\n",                                     // position 1, numbered 2
         "level 1\n  traps 1 2 3 4\nend\n",                    // a link has five numbers
         "level 1\n  time 65536\nend\n",
+        "level 1\n  time 1\n  time 2\nend\n",             // each record value once at most
+        "level 1\n  quibs 0x\nend\n",
+        "level 1\n  quibs -1\nend\n",
         "level 1\n  field 4 0\nend\n",                        // hex digits come in pairs
         "level 1\n  legend Z NoSuchTile\nend\n",
         "frobnicate\n",
@@ -91,11 +94,11 @@ TEST(Qxlc, CompileErrorsWriteNothing)
 TEST(Qxlc, CompilesTheDocumentedLayout)
 {
     TempDir dir;
-    TempDir::Write("one.txt", "variant 1\nlevel 1\n  time 300\n  quibs 2\n  number 9\n"
+    TempDir::Write("one.txt", "variant 1\nlevel 1\n  time 0300\n  quibs 0x2\n  number 9\n"
                               "  password \"AB\"\n  creatures 1 2\nend\nraw 0102\n");
     ASSERT_EQ(Qxlc("compile one.txt one.dat"), 0);
     std::string d = TempDir::Read("one.dat");
-    // header, then RecordSize 14 + 12 + 12 + 9, LevelNumber 9, TimeLimit 300, QuibsRequired 2, LayerMode 0
+    // (0300 is decimal) header, then RecordSize 14 + 12 + 12 + 9, LevelNumber 9, TimeLimit 300, QuibsRequired 2, LayerMode 0
     std::string expected("\xAC\xAA\x01\x00\x01\x00"
                          "\x2F\x00\x09\x00\x2C\x01\x02\x00\x00\x00"
                          "\x0C\x00"

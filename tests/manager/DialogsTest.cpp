@@ -9,10 +9,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -73,6 +75,17 @@ TEST_F(FileDialogs, EachAsksWithItsFilterAndDefaultExtension) {
     }
 }
 
+TEST_F(FileDialogs, AnEmptyTitleKeepsTheDialogsOwnAndAnyOtherIsShown) {
+    QFileDialog plain;
+    const QString own = plain.windowTitle();
+    ASSERT_FALSE(own.isEmpty());
+    for (const std::string title : {"", "Find Program"}) {
+        QFileDialog dialog;
+        SetUpFileDialog(dialog, {false, title, Dir.string(), "", LevelFilter, ".dat", false});
+        EXPECT_EQ(dialog.windowTitle(), title.empty() ? own : ToQ(title));
+    }
+}
+
 TEST_F(FileDialogs, ShowEachFilterNameAsWrittenAndListWhatItsPatternsMatch) {
     QFileDialog dialog;
     SetUpFileDialog(dialog, {false, "", Dir.string(), "", LevelFilter, ".dat", false});
@@ -126,6 +139,22 @@ TEST_F(Forms, TheQxlOfferKeepsEachOfItsLinesOnOneLine) {
     EXPECT_EQ(label->heightForWidth(label->width()), label->heightForWidth(100000));
     EXPECT_EQ(box.windowTitle().toStdString(), "QX Level Manager");
     EXPECT_EQ(box.icon(), QMessageBox::Information);
+}
+
+TEST_F(Forms, TheThreeDialogsStandInTheMiddleOfTheScreenNotOverTheMainWindow) {
+    Start();
+    MainForm->move(10, 10);
+    const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
+    std::vector<QPoint> centres;
+    OnModal = [&centres](QWidget* form) {
+        centres.push_back(form->geometry().center());
+        return 0;
+    };
+    for (QDialog* form : {static_cast<QDialog*>(Options), static_cast<QDialog*>(EXEStats),
+                          static_cast<QDialog*>(FilePropertiesForm)})
+        ShowModal(form);
+    ASSERT_EQ(centres.size(), 3u);
+    for (const QPoint& c : centres) EXPECT_LE((c - middle).manhattanLength(), 1) << c.x() << "," << c.y();
 }
 
 TEST_F(Forms, NoCaptionOfAnyFormIsCutOff) {

@@ -336,14 +336,19 @@ TEST_F(QxlOffer, NoCopiesAndCancelChangesNothing) {
 TEST_F(QxlOffer, NeverReplacesAnExistingQxlAndReadsIt) {
     std::string dat = MakeSet("e.dat", {TestRecord{}});
     std::string existing = LevelSetBytes({Level(1, {Title("Old")}), Level(2, {Title("Older")})});
-    for (int answer : {mrYes, mrNo}) {
-        WriteFile(Dir / "e.qxl", existing);
-        Answers = {answer};
-        Open(dat);
-        EXPECT_TRUE(fs::exists(dat));
-        EXPECT_EQ(ReadFile(Dir / "e.qxl"), existing);
-        EXPECT_EQ(ListEntries(), (std::vector<std::string>{"1 - Old", "2 - Older"}));
+    for (const char* name : {"e.qxl", "E.QXL"}) {  // names differing only in case are one name
+        for (int answer : {mrYes, mrNo}) {
+            WriteFile(Dir / name, existing);
+            Answers = {answer};
+            Open(dat);
+            EXPECT_TRUE(fs::exists(dat)) << name;
+            EXPECT_EQ(ReadFile(Dir / name), existing) << name;
+            EXPECT_EQ(MainForm->FCurrentFile, (Dir / name).string());
+            EXPECT_EQ(ListEntries(), (std::vector<std::string>{"1 - Old", "2 - Older"})) << name;
+        }
+        fs::remove(Dir / name);
     }
+    EXPECT_FALSE(fs::exists(Dir / "e.qxl"));
 }
 
 TEST_F(QxlOffer, IsNotMadeWhenSwitchedOffOrForOtherExtensions) {
@@ -416,6 +421,18 @@ TEST_F(CommandLine, AnInfoFileOpensTheSetOfItsBaseNamePreferringQxl) {
     Start({(Dir / "lone.bold").string()});
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Text, "Could not find a levelset to go with the info file!");
+}
+
+TEST_F(CommandLine, NamesMatchWithoutRegardToCase) {
+    MakeSet("Mixed.QXL", {Level(1, {Title("mixed")})});
+    WriteFile(Dir / "MIXED.QXI", "[FileInfo]\n");
+    for (const char* typed : {"mixed.qxl", "mixed.qxi"}) {
+        Start({(Dir / typed).string()});
+        EXPECT_TRUE(Messages.empty()) << typed;
+        EXPECT_EQ(MainForm->FCurrentFile, (Dir / "Mixed.QXL").string()) << typed;
+        EXPECT_EQ(ListEntries(), (std::vector<std::string>{"1 - mixed"})) << typed;
+        DestroyApplicationForms();
+    }
 }
 
 TEST_F(CommandLine, AnErrorWhileOpeningIsShownAndSkipsTheLevelNumber) {

@@ -206,4 +206,18 @@ TEST_F(OptionsTest, UnknownDefaultsCountAsTheFirstPlayerAndEditor) {
     EXPECT_EQ(MainForm->FDefPlayer, 0);
 }
 
+TEST_F(OptionsTest, AnUnknownEditorCountsAsTheFirstEvenWhenTheNextValueEndsTheReading) {
+    {
+        TRegistry reg;
+        reg.OpenKey(std::string(Key) + "\\Options", true);
+        reg.WriteInteger("DefEditor", 7);
+        reg.WriteString("DefPlayer", "one");
+    }
+    Start();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, "Invalid data type for 'DefPlayer'");
+    EXPECT_EQ(MainForm->FDefEditor, 2);
+    EXPECT_EQ(MainForm->FDefPlayer, 0);
+}
+
 }  // namespace

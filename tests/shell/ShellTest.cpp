@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Scripted.h"
+#include "UnloadableTileSheet.h"
 #include "board/GameState.h"
 #include "dialogs/Dialogs.h"
 #include "form/BindingPlaces.h"
@@ -480,6 +481,23 @@ TEST_F(ShellTest, AnUnreadableLevelSetShowsItsMessageAndExits) {
     EXPECT_EQ(box.caption, "Quibbix");
     EXPECT_EQ(box.type, UINT(MB_ICONHAND | MB_OK));
     EXPECT_EQ(Game, nullptr);
+}
+
+TEST_F(ShellTest, AMainWindowThatCannotBeMadeShowsTheMemoryBoxAndKeepsTheStoredLevel) {
+    VisitLevel2();
+    WriteSetting(SettingCurrentLevel, 2);
+    UnloadableTileSheet broken(instance, "obj32_4");
+    ASSERT_TRUE(broken.Ready());
+    scripted::SetIdleHandler([] { return false; });
+    RunProgram();
+    ASSERT_EQ(scripted::ModalLog().size(), 1u);
+    const scripted::Modal& box = scripted::ModalLog()[0];
+    EXPECT_EQ(box.text, "There is not enough memory to load Quibbix.");
+    EXPECT_EQ(box.caption, "Quibbix");
+    EXPECT_EQ(box.type, UINT(MB_ICONEXCLAMATION | MB_SYSTEMMODAL));
+    EXPECT_FALSE(IsWindow(MainWindow));
+    EXPECT_EQ(ReadSetting(SettingCurrentLevel), 2);
+    EXPECT_EQ(Game, nullptr) << "released on the way out";
 }
 
 // Pixels of a ring frame drawn on a grey memory surface.

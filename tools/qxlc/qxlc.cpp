@@ -68,17 +68,28 @@ const std::pair<char, const char*> BuiltInLegend[] = {
 
 using Legend = std::map<char, uint8_t>;
 
+// A number in decimal, or in hex after "0x": a leading zero is no octal.
+std::optional<unsigned long> ParseNumber(const std::string& text)
+{
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    if (digits.empty() || !std::isxdigit(static_cast<unsigned char>(digits[0])))
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long v = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
+    if (*end != '\0' || errno)
+        return std::nullopt;
+    return v;
+}
+
 std::optional<uint8_t> TileByName(const std::string& name)
 {
     for (int i = 0; i < 112; ++i)
         if (name == TileNames[i])
             return static_cast<uint8_t>(i);
-    if (!name.empty() && (std::isdigit(static_cast<unsigned char>(name[0])))) {
-        char* end = nullptr;
-        unsigned long v = std::strtoul(name.c_str(), &end, 0);
-        if (*end == '\0' && v <= 0xFF)
-            return static_cast<uint8_t>(v);
-    }
+    if (auto v = ParseNumber(name); v && *v <= 0xFF)
+        return static_cast<uint8_t>(*v);
     return std::nullopt;
 }
 
@@ -279,12 +290,10 @@ private:
     {
         if (i >= t.size() || t[i].quoted)
             Fail("a number is missing");
-        char* end = nullptr;
-        errno = 0;
-        unsigned long v = std::strtoul(t[i].text.c_str(), &end, 0);
-        if (*end != '\0' || t[i].text.empty() || t[i].text[0] == '-' || errno || v > max)
+        auto v = ParseNumber(t[i].text);
+        if (!v || *v > max)
             Fail("'" + t[i].text + "' is not a number from 0 to " + std::to_string(max));
-        return v;
+        return *v;
     }
 
     uint16_t Word(const std::vector<Token>& t, size_t i) const
@@ -408,6 +417,12 @@ private:
         std::optional<Bytes> top, bottom;
         bool topRaw = false, bottomRaw = false;
         Bytes area;
+        std::vector<std::string> given;  // the record values so far: each stands once at most
+        auto once = [&](const std::string& w) {
+            if (std::find(given.begin(), given.end(), w) != given.end())
+                Fail("'" + w + "' is given twice");
+            given.push_back(w);
+        };
         for (;;) {
             if (next_ >= lines_.size())
                 Fail("level without its 'end'");
@@ -435,16 +450,26 @@ private:
             };
             if (w == "end")
                 break;
-            else if (w == "time")
+            else if (w == "time") {
+                once(w);
                 time = Word(t, 1);
-            else if (w == "quibs")
+            }
+            else if (w == "quibs") {
+                once(w);
                 quibs = Word(t, 1);
-            else if (w == "layermode")
+            }
+            else if (w == "layermode") {
+                once(w);
                 layerMode = Word(t, 1);
-            else if (w == "number")
+            }
+            else if (w == "number") {
+                once(w);
                 number = Word(t, 1);
-            else if (w == "size")
+            }
+            else if (w == "size") {
+                once(w);
                 size = Word(t, 1);
+            }
             else if (w == "legend")
                 ParseLegend(legend);
             else if (w == "top" || w == "toprle")
