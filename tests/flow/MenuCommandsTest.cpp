@@ -136,6 +136,59 @@ TEST_F(Menu, PreviousAtLevelOneDoesNothingByCommandOrByCtrlP)
     EXPECT_EQ(starts, (std::vector<std::string>{"1"}));
 }
 
+TEST_F(Menu, EachAcceleratorKeyGivesItsCommand)
+{
+    StartLevel(2, 0);
+    ASSERT_EQ(BusyAfterBanner(), 0);
+    IgnorePasswords = 1;  // Next goes on without a password prompt
+    const struct {
+        const char* name;
+        int key;
+        bool ctrl;
+        int answer;  // to the box it may ask, 0 for none
+        std::vector<std::string> starts;
+        int16_t pauseCount;
+        size_t boxes;
+    } cases[] = {
+        {"Ctrl+R restarts", 'R', true, 0, {"2 restart"}, 0, 0},
+        {"F3 pauses", VK_F3, false, 0, {}, 1, 0},
+        {"F3 again resumes", VK_F3, false, 0, {}, 0, 0},
+        {"Ctrl+N goes on", 'N', true, 0, {"3"}, 0, 0},
+        {"F2 asks for a new game", VK_F2, false, IDNO, {}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        starts.clear();
+        scripted::ClearModalLog();
+        if (c.answer)
+            scripted::QueueAnswer(c.answer);
+        if (c.ctrl)
+            scripted::KeyDown(VK_CONTROL);
+        scripted::Key(c.key);
+        if (c.ctrl)
+            scripted::KeyUp(VK_CONTROL);
+        Pump();
+        if (!starts.empty())
+            (void)BusyAfterBanner();
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(PauseCount, c.pauseCount);
+        EXPECT_EQ(Checked(CmdPause), c.pauseCount > 0);
+        EXPECT_EQ(scripted::ModalLog().size(), c.boxes);
+    }
+    EXPECT_EQ(Game->Level, 3);
+}
+
+TEST_F(Menu, ExitTakesTheShutdownPathAndStoresTheLevel)
+{
+    StartLevel(2, 0);
+    ASSERT_EQ(BusyAfterBanner(), 0);
+    Command(CmdExit);
+    EXPECT_FALSE(IsWindow(MainWindow));
+    EXPECT_TRUE(scripted::QuitPosted());
+    EXPECT_EQ(scripted::QuitCode(), 0);
+    EXPECT_EQ(Setting("Current Level"), "2");
+}
+
 TEST_F(Menu, SoundEffectsSwitchedOnPlaysSoundOnSoundAtOnceAndOffPlaysNothing)
 {
     ASSERT_EQ(SoundsOn, 0);

@@ -192,8 +192,8 @@ TEST_P(FormsPlayTest, TheFileQuibfixWritesPlaysAsItsForm) {
         RunResult written = SwitchForm(ShippedProgram, temp / "unpatched.exe");
         ASSERT_EQ(written.exitCode, 0) << written.output;
         fs::rename(temp / "unpatched.exe", program);
-        // quibfix writes bytes, not file modes; the user makes the file runnable.
-        fs::permissions(program, fs::perms::owner_exec, fs::perm_options::add);
+        // A new file takes the permission bits of the input: it runs as it stands.
+        ASSERT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
     }
 
     const std::string levelSetName = "FormsCoolingLevelSet.dat";
