@@ -149,16 +149,19 @@ TEST_F(Menu, EachAcceleratorKeyGivesItsCommand)
         std::vector<std::string> starts;
         int16_t pauseCount;
         size_t boxes;
+        std::vector<std::string> help;  // the help engine's keywords asked for
     } cases[] = {
-        {"Ctrl+R restarts", 'R', true, 0, {"2 restart"}, 0, 0},
-        {"F3 pauses", VK_F3, false, 0, {}, 1, 0},
-        {"F3 again resumes", VK_F3, false, 0, {}, 0, 0},
-        {"Ctrl+N goes on", 'N', true, 0, {"3"}, 0, 0},
-        {"F2 asks for a new game", VK_F2, false, IDNO, {}, 0, 1},
+        {"Ctrl+R restarts", 'R', true, 0, {"2 restart"}, 0, 0, {}},
+        {"F3 pauses", VK_F3, false, 0, {}, 1, 0, {}},
+        {"F3 again resumes", VK_F3, false, 0, {}, 0, 0, {}},
+        {"Ctrl+N goes on", 'N', true, 0, {"3"}, 0, 0, {}},
+        {"F1 opens the contents", VK_F1, false, 0, {}, 0, 0, {"Contents"}},
+        {"F2 asks for a new game", VK_F2, false, IDNO, {}, 0, 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         starts.clear();
+        g_help.clear();
         scripted::ClearModalLog();
         if (c.answer)
             scripted::QueueAnswer(c.answer);
@@ -174,6 +177,10 @@ TEST_F(Menu, EachAcceleratorKeyGivesItsCommand)
         EXPECT_EQ(PauseCount, c.pauseCount);
         EXPECT_EQ(Checked(CmdPause), c.pauseCount > 0);
         EXPECT_EQ(scripted::ModalLog().size(), c.boxes);
+        std::vector<std::string> help;
+        for (const HelpRequest& r : g_help)
+            help.push_back(r.keyword);
+        EXPECT_EQ(help, c.help);
     }
     EXPECT_EQ(Game->Level, 3);
 }
