@@ -92,6 +92,14 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
     ui->InfoTabs->addTab("Score Data");
     ui->InfoTabs->setDrawBase(false);
     ui->InfoTabs->setExpanding(false);
+    // Tabs as flat buttons: the chosen one pressed in, the others flat until the mouse is over them.
+    ui->InfoTabs->setStyleSheet(
+        "QTabBar::tab { border: 1px solid transparent; border-radius: 0; background: transparent;"
+        " padding: 3px 6px; margin-right: 2px; }"
+        "QTabBar::tab:selected { border-color: palette(dark) palette(light) palette(light) palette(dark);"
+        " background: palette(midlight); }"
+        "QTabBar::tab:hover:!selected { border-color: palette(light) palette(dark) palette(dark) palette(light);"
+        " color: palette(highlight); }");
     ui->InfoTabs->setCurrentIndex(0);
 
     ProgImages = MakeProgramImages();

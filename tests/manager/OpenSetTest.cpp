@@ -375,6 +375,19 @@ TEST_F(CommandLine, WithoutArgumentsOnlyTheAlwaysEnabledButtonsAreEnabled) {
     EXPECT_EQ(MainForm->size(), QSize(243, 392));
 }
 
+class Tabs : public ManagerTest {};
+
+TEST_F(Tabs, ShowOneOfTheTwoBoxesInTheirSharedPlace) {
+    Start();
+    auto* ui = MainForm->ui.get();
+    const int statsTop = ui->LevelStats->y(), scoreTop = ui->ScoreData->y();
+    for (int tab : {1, 0}) {
+        ui->InfoTabs->setCurrentIndex(tab);
+        EXPECT_EQ(ui->LevelStats->pos(), QPoint(tab == 0 ? 0 : -200, statsTop)) << tab;
+        EXPECT_EQ(ui->ScoreData->pos(), QPoint(tab == 1 ? 0 : -200, scoreTop)) << tab;
+    }
+}
+
 TEST_F(CommandLine, OpensTheSetAndSelectsTheLevelNumber) {
     std::string set = MakeSet("c.qxl", {Level(1, {Title("A")}), Level(2, {Title("B")}), Level(3, {Title("C")})});
     Start({set, "2"});
