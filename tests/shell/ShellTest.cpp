@@ -375,6 +375,28 @@ TEST_F(ShellTest, KeyboardDelayIsZeroWhileActiveAndRestoredOtherwise) {
     EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 1) << "the shutdown puts the user's delay back";
 }
 
+TEST_F(ShellTest, AChangedKeyboardSettingIsReadAgainForItsSectionOrForAll) {
+    Start();
+    ASSERT_EQ(SavedKeyboardDelay, 1);
+    const struct {
+        const char* section;  // null: every section changed
+        uint16_t userDelay;
+        uint16_t saved;
+    } cases[] = {
+        {"intl", 2, 1},
+        {"keyboarddelay", 2, 2},
+        {nullptr, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SystemParametersInfo(SPI_SETKEYBOARDDELAY, c.userDelay, nullptr, 0);  // as the desktop's settings would
+        SendMessage(MainWindow, WM_WININICHANGE, 0, c.section ? PtrParam(c.section) : 0);
+        EXPECT_EQ(SavedKeyboardDelay, c.saved) << (c.section ? c.section : "(all)");
+    }
+    scripted::Activate(false);
+    Pump();
+    EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 3) << "the delay read last is the one put back";
+}
+
 TEST_F(ShellTest, BeforeVersion310TheKeyboardDelayIsLeftAlone) {
     scripted::Display d;
     d.version = 0x0003;  // 3.00
