@@ -221,6 +221,28 @@ TEST_F(GameTicks, BlockedSlideOnIceBouncesBackInTheSameTick)
     EXPECT_EQ(Game->HeroSlideDx, -1);
 }
 
+TEST_F(GameTicks, ADeathOnTheWayBackFromABlockedSlideLeavesTheFreshLevelStill)
+{
+    // The random floor sends him into a wall, and the draw after the bounce into the water.
+    uint32_t seed = 0;
+    for (; seed < 1000; ++seed) {
+        Draws d(seed);
+        const unsigned first = d.Below(4), second = d.Below(4);
+        if ((first == 0 || first == 3) && second == 1)  // north or east, then south
+            break;
+    }
+    ASSERT_LT(seed, 1000u);
+    Board({"####", "#@?#", "##~#", "####"});
+    Begin();
+    SeedRandom(seed);
+    Key(1, 0);
+    ASSERT_EQ(Game->HeroX, 2);
+    Tick();
+    ASSERT_EQ(DeathShown(), DeathByWater);
+    ASSERT_TRUE(Restarted());
+    EXPECT_EQ(Game->HeroSliding, 0) << "the restarted level begins with the hero standing";
+}
+
 TEST_F(GameTicks, SlideBlockedBothWaysStaysAndKeepsSliding)
 {
     Board({"#####", "#.__#", "#####"});
