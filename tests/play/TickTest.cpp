@@ -221,14 +221,18 @@ TEST_F(GameTicks, BlockedSlideOnIceBouncesBackInTheSameTick)
     EXPECT_EQ(Game->HeroSlideDx, -1);
 }
 
-TEST_F(GameTicks, ADeathOnTheWayBackFromABlockedSlideLeavesTheFreshLevelStill)
+// Off the random floor: straight into the water, or into a wall and, drawn again after the bounce,
+// into the water. Either way the bounce goes no further on the restarted level.
+class SlideDeath : public PlayTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SlideDeath, LeavesTheRestartedLevelStanding)
 {
-    // The random floor sends him into a wall, and the draw after the bounce into the water.
+    const bool bouncesFirst = GetParam();
     uint32_t seed = 0;
     for (; seed < 1000; ++seed) {
         Draws d(seed);
         const unsigned first = d.Below(4), second = d.Below(4);
-        if ((first == 0 || first == 3) && second == 1)  // north or east, then south
+        if (bouncesFirst ? (first == 0 || first == 3) && second == 1 : first == 1)  // N or E, then S
             break;
     }
     ASSERT_LT(seed, 1000u);
@@ -240,8 +244,14 @@ TEST_F(GameTicks, ADeathOnTheWayBackFromABlockedSlideLeavesTheFreshLevelStill)
     Tick();
     ASSERT_EQ(DeathShown(), DeathByWater);
     ASSERT_TRUE(Restarted());
-    EXPECT_EQ(Game->HeroSliding, 0) << "the restarted level begins with the hero standing";
+    EXPECT_EQ(Game->HeroSliding, 0);
+    EXPECT_EQ(Game->StepsThisAttempt, 0) << "no step taken on the fresh level";
 }
+
+INSTANTIATE_TEST_SUITE_P(GameTicks, SlideDeath, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TheStepBackDrowns" : "TheFirstStepDrowns";
+                         });
 
 TEST_F(GameTicks, SlideBlockedBothWaysStaysAndKeepsSliding)
 {
