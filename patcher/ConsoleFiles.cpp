@@ -14,13 +14,18 @@ std::string localName(const char* name)
 
 namespace {
 
+// Program files are regular files. A folder, pipe or device under the name is none: a pipe would
+// hold the open until a writer came, a device would be read or written without end.
 std::FILE* openNamed(const char* name, const char* mode)
 {
-    std::FILE* f = std::fopen(localName(name).c_str(), mode);
+    const std::string path = localName(name);
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return nullptr;
+    std::FILE* f = std::fopen(path.c_str(), mode);
     if (f == nullptr)
         return nullptr;
-    struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fileno(f), &st) == 0 && !S_ISREG(st.st_mode)) {
         std::fclose(f);
         return nullptr;
     }
@@ -30,7 +35,7 @@ std::FILE* openNamed(const char* name, const char* mode)
 bool existsNamed(const char* name)
 {
     struct stat st;
-    return stat(localName(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return stat(localName(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int removeNamed(const char* name)

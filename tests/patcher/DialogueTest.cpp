@@ -362,6 +362,25 @@ TEST_F(QuibfixDialogue, InsistsOnAPathnameThatCanBeCreated)
     EXPECT_EQ(get("good.exe"), standIn().patched);
 }
 
+// A pipe would hold the opening until a writer came, a device would be copied without end: neither
+// is taken as a program file, in or out.
+TEST_F(QuibfixDialogue, PipesAndDevicesAreNoProgramFiles)
+{
+    put("quibs.exe", standIn().unpatched);
+    ASSERT_EQ(mkfifo((dir_.path() / "pipe.exe").c_str(), 0600), 0);
+    EXPECT_EQ(run("pipe n"), -1);
+    EXPECT_EQ(transcript, Banner + AskIn + "\nError opening pipe.exe for input!" + Retry);
+    EXPECT_EQ(run("/dev/./zero n"), -1);
+    EXPECT_EQ(transcript, Banner + AskIn + "\nError opening /dev/./zero for input!" + Retry);
+    EXPECT_EQ(run("quibs y pipe good"), 0);
+    EXPECT_NE(transcript.find(AskOutPatched + "\nTrouble creating new file pipe.exe. You must try a "
+                                              "different pathname.\n" + AskOutPatched),
+              std::string::npos)
+        << transcript;
+    EXPECT_EQ(get("good.exe"), standIn().patched);
+    EXPECT_EQ(fs::status(dir_.path() / "pipe.exe").type(), fs::file_type::fifo) << "left as it was";
+}
+
 // Root reads every file, so an unreadable one is made by refusing its opening for reading.
 TEST_F(QuibfixDialogue, AnExistingFileThatCannotBeReadIsStillAskedAbout)
 {
