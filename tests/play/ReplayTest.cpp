@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -99,4 +100,20 @@ TEST(Replay, TimeOutShowsTheMessageAndRestarts)
     EXPECT_EQ(Value(run.out, "attempts"), "1");
     EXPECT_NE(run.out.find("{\"sound\": 14, \"interrupt\": 1}, {\"message\": "), std::string::npos);
     EXPECT_NE(run.out.find("{\"start\": 2, \"restart\": true}"), std::string::npos);
+}
+
+TEST(Replay, AGameThatEndsWhileStartingIsReportedAndPlaysNothing)
+{
+    // The header promises two levels and none follows: the level the game starts on cannot be read,
+    // so it shows its message and exits before the chosen level could start.
+    char name[] = "/tmp/qxreplay-broken-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    const unsigned char header[] = {0xAC, 0xAA, 0x02, 0x00, 0x02, 0x00};
+    ASSERT_EQ(write(fd, header, sizeof header), ssize_t(sizeof header));
+    close(fd);
+    ReplayRun run = Replay("--levels " + Quote(name) + " --level 2 'R t2'");
+    unlink(name);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "") << "no outcome of a level that never started";
 }

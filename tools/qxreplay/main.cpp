@@ -324,6 +324,13 @@ int main(int argc, char** argv)
     } else {
         MessageLoopStarted = 1;
         Pump();
+    }
+    if (status == 0 && scripted::QuitPosted()) {
+        // The game's own start-up ended it (the level it starts on could not be read, or no timer):
+        // the chosen level would start in a program that has shut down.
+        std::fputs("qxreplay: the game ended while starting, before the chosen level\n", stderr);
+        status = 1;
+    } else if (status == 0) {
         // Only what follows the chosen level's start is reported.
         Events.clear();
         HookEvents();
