@@ -1,5 +1,7 @@
 #include "Conversions.h"
 
+#include <QFile>
+
 #include "process/Process.h"
 
 #include <cctype>
@@ -66,6 +68,12 @@ QString ToQ(const std::string& text) {
     }
     return out;
 }
+
+QString PathToQ(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+std::string PathFromQ(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+std::string PathAsText(const std::string& path) { return FromQ(PathToQ(path)); }
 
 std::string FromQ(const QString& text) {
     std::string out;

@@ -38,9 +38,14 @@ std::optional<int32_t> TryStrToInt(const std::string& text);
 // character sorts after ".".
 std::string ErrorBoxText(const std::string& message);
 
-// File contents and paths are 8-bit text (Windows-1252); Qt's strings are Unicode.
+// File contents are 8-bit text (Windows-1252); Qt's strings are Unicode.
 QString ToQ(const std::string& text);
 std::string FromQ(const QString& text);
+// Paths and command-line words are the file system's own bytes (in the locale's encoding), not
+// Windows-1252 text: these convert them, and PathAsText gives a path as it reads inside a text.
+QString PathToQ(const std::string& path);
+std::string PathFromQ(const QString& path);
+std::string PathAsText(const std::string& path);
 
 // The folder part of a path with its trailing separator, and the name part.
 std::string ExtractFilePath(const std::string& path);

@@ -6,6 +6,7 @@
 #include "profile/Profile.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -13,7 +14,14 @@ TDatReader::TDatReader(const std::string& path) {
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw EInOutError(errno ? errno : ENOENT);
-    FBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A folder opens here but cannot be read: refused the way the old platform refused it.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw EInOutError(EACCES);
+    try {
+        FBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        throw EInOutError(errno ? errno : EIO);
+    }
     if (in.bad()) throw EInOutError(errno ? errno : EIO);
 }
 

@@ -86,7 +86,7 @@ void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& r) {
     // Qt's own dialog everywhere, so the filter names read the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (!r.Title.empty()) dialog.setWindowTitle(ToQ(r.Title));  // else the dialog's own title
-    if (!r.Folder.empty()) dialog.setDirectory(ToQ(r.Folder));
+    if (!r.Folder.empty()) dialog.setDirectory(PathToQ(r.Folder));
     dialog.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.Save || !r.ConfirmOverwrite);
@@ -99,7 +99,7 @@ void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& r) {
     for (int i = 0; i + 1 < parts.size(); i += 2)
         filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
     dialog.setNameFilters(filters);
-    if (!r.FileName.empty()) dialog.selectFile(ToQ(r.FileName));
+    if (!r.FileName.empty()) dialog.selectFile(PathToQ(r.FileName));
 }
 
 std::optional<std::string> RunFileDialog(QWidget* owner, const FileDialogRequest& r) {
@@ -107,7 +107,7 @@ std::optional<std::string> RunFileDialog(QWidget* owner, const FileDialogRequest
     QFileDialog dialog(owner);
     SetUpFileDialog(dialog, r);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return FromQ(dialog.selectedFiles().first());
+    return PathFromQ(dialog.selectedFiles().first());
 }
 
 void SetFileDialogHook(std::function<std::optional<std::string>(const FileDialogRequest&)> hook) {

@@ -29,9 +29,9 @@ void TFilePropertiesForm::Fill() {
     const TDatFile& set = CurrentLevelSet;
     const bool info = set.HasInfo;
     std::string folder = ExtractFilePath(m.FCurrentFile);
-    ui->DATFileName->setText(ToQ(ExtractFileName(m.FCurrentFile)));
-    ui->DATFilePath->setText(ToQ(folder));
-    ui->InfoFileName->setText(ToQ(m.FInfoFile));
+    ui->DATFileName->setText(PathToQ(ExtractFileName(m.FCurrentFile)));
+    ui->DATFilePath->setText(PathToQ(folder));
+    ui->InfoFileName->setText(PathToQ(m.FInfoFile));
     ui->TotScore->setText(QString::number(TotalScore));
     ui->HighLev->setText(QString::number(HighestLevel));
     ui->RecentLev->setText(QString::number(CurrentLevel));

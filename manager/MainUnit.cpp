@@ -209,7 +209,7 @@ void TMainForm::HandleCommandLine() {
     if (args.empty() || args[0].empty()) return;
     const std::string first = ExistingFile(args[0]);
     if (first.empty()) {
-        MessageDlg("Invalid filename: " + args[0], TMsgDlgType::mtError, mbOK);
+        MessageDlg("Invalid filename: " + PathAsText(args[0]), TMsgDlgType::mtError, mbOK);
     } else {
         std::string ext = LowerCase(ExtractFileExt(first));
         if (ext != ".qxi" && ext != ".bold") {
@@ -231,7 +231,7 @@ void TMainForm::HandleCommandLine() {
     if (args.size() < 2) return;
     auto number = TryStrToInt(args[1]);
     if (!number) {
-        MessageDlg("Invalid level number: " + args[1], TMsgDlgType::mtError, mbOK);
+        MessageDlg("Invalid level number: " + PathAsText(args[1]), TMsgDlgType::mtError, mbOK);
         return;
     }
     int row = *number - 1;

@@ -36,11 +36,11 @@ void TOptions::showEvent(QShowEvent* event) {
 
 void TOptions::LoadControls() {
     const TMainForm& m = *MainForm;
-    ui->QXEdit->setText(ToQ(m.FProgPaths[2]));
-    ui->QuibEdit->setText(ToQ(m.FProgPaths[3]));
-    ui->QuibW->setText(ToQ(m.FProgPaths[4]));
-    ui->Quibs->setText(ToQ(m.FProgPaths[0]));
-    ui->Pavo->setText(ToQ(m.FProgPaths[1]));
+    ui->QXEdit->setText(PathToQ(m.FProgPaths[2]));
+    ui->QuibEdit->setText(PathToQ(m.FProgPaths[3]));
+    ui->QuibW->setText(PathToQ(m.FProgPaths[4]));
+    ui->Quibs->setText(PathToQ(m.FProgPaths[0]));
+    ui->Pavo->setText(PathToQ(m.FProgPaths[1]));
     (m.FDefEditor == 4 ? ui->QuibWDef : m.FDefEditor == 3 ? ui->QuibEditDef : ui->QXEditDef)->setChecked(true);
     (m.FDefPlayer == 1 ? ui->PVDef : ui->QXDef)->setChecked(true);
     (m.FStartSel ? ui->StartSel : ui->StartNorm)->setChecked(true);
@@ -69,7 +69,7 @@ void TOptions::bSaveClick() {
         {ui->Quibs, "Quibs"}, {ui->Pavo, "Pavo"}, {ui->QXEdit, "QXEdit"}, {ui->QuibEdit, "QuibEdit"},
         {ui->QuibW, "QuibsWorkshop"}};
     for (int i = 0; i < ProgramCount; ++i) {
-        std::string text = FromQ(paths[i].first->text());
+        std::string text = PathFromQ(paths[i].first->text());
         reg.WriteString(paths[i].second, text);
         m.FProgPaths[size_t(i)] = text;
     }
@@ -94,7 +94,7 @@ void TOptions::bSaveClick() {
 
 void TOptions::Browse(QLineEdit* edit, const char* fileName) {
     auto chosen = RunFileDialog(this, {false, "Find Program", "", fileName, "Applications (*.exe)|*.exe", "", false});
-    if (chosen) edit->setText(ToQ(*chosen));
+    if (chosen) edit->setText(PathToQ(*chosen));
 }
 
 void TOptions::bBrowseQXEditClick() { Browse(ui->QXEdit, "QXEdit.exe"); }

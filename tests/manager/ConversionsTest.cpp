@@ -51,6 +51,14 @@ TEST(PathParts, SplitFolderNameAndExtension) {
     EXPECT_EQ(ScoreSectionName("/x/DRX.dat"), "DRX.dat");
 }
 
+TEST(PathConversion, PathsAreTheFileSystemsBytesNotText) {
+    const std::string utf8 = "/sets/Caf\xC3\xA9.qxl";  // "Café" as the file system spells it
+    EXPECT_EQ(PathToQ(utf8), QString::fromUtf8("/sets/Caf\xC3\xA9.qxl"));
+    EXPECT_EQ(PathFromQ(PathToQ(utf8)), utf8);
+    EXPECT_EQ(PathAsText(utf8), "/sets/Caf\xE9.qxl") << "inside a message it reads as text";
+    EXPECT_EQ(PathAsText("plain/name.dat"), "plain/name.dat");
+}
+
 TEST(TextConversion, KeepsEveryEightBitByteThroughQtStrings) {
     std::string all;
     for (int c = 1; c < 256; ++c) all += char(c);

@@ -351,6 +351,16 @@ TEST_F(QxlOffer, NeverReplacesAnExistingQxlAndReadsIt) {
     EXPECT_FALSE(fs::exists(Dir / "e.qxl"));
 }
 
+TEST_F(QxlOffer, AFolderAtTheNewNameIsRefusedAsAccessDenied) {
+    std::string dat = MakeSet("d.dat", {TestRecord{}});
+    fs::create_directory(Dir / "d.qxl");
+    Answers = {mrYes};
+    Open(dat);
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[1].Text, "File access denied.");
+    EXPECT_TRUE(fs::exists(dat)) << "nothing renamed";
+}
+
 TEST_F(QxlOffer, IsNotMadeWhenSwitchedOffOrForOtherExtensions) {
     MainForm->FShowRenameDlg = false;
     Open(MakeSet("off.dat", {TestRecord{}}));
@@ -410,14 +420,15 @@ TEST_F(CommandLine, ReportsBadArgumentsAndGoesOn) {
         {{set, "0"}, {}, -1},
         {{set, "9"}, {}, -1},
         {{set, "$2"}, {}, 1},
+        {{(Dir / "Na\xC3\xAFve.qxl").string()}, {"Invalid filename: " + (Dir / "Na\xEFve.qxl").string()}, -1},
     };
     for (const Case& c : cases) {
         Messages.clear();
         Start(c.args);
         std::vector<std::string> texts;
         for (auto& m : Messages) texts.push_back(m.Text);
-        EXPECT_EQ(texts, c.messages) << c.args[1];
-        EXPECT_EQ(MainForm->SelectedIndex(), c.selected) << c.args[1];
+        EXPECT_EQ(texts, c.messages) << c.args.back();
+        EXPECT_EQ(MainForm->SelectedIndex(), c.selected) << c.args.back();
         DestroyApplicationForms();
     }
 }

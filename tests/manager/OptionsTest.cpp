@@ -86,6 +86,17 @@ TEST_F(OptionsTest, FirstStartHasTheDefaultsAndCreatesBothKeys) {
     EXPECT_EQ(BoldItem(m.EditModes), 0);
 }
 
+TEST_F(OptionsTest, APathTypedWithLettersBeyondAsciiNamesThatFile) {
+    const std::string folder = (Dir / "jeu\xC3\xA9").string();  // "jeué"
+    fs::create_directories(folder);
+    WriteFile(folder + "/Quibs.exe", "game");
+    Start();
+    SaveWith([&folder](Ui::TOptions& ui) { ui.Quibs->setText(QString::fromUtf8(folder + "/Quibs.exe")); });
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(MainForm->FProgPaths[0], folder + "/Quibs.exe");
+    EXPECT_TRUE(fs::exists(MainForm->FProgPaths[0])) << "the path names the file that was typed";
+}
+
 TEST_F(OptionsTest, SaveWritesEveryValueAndTheNextStartReadsThemBack) {
     Start();
     SaveWith([](Ui::TOptions& ui) {

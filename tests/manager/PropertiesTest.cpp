@@ -57,6 +57,15 @@ TEST_F(Properties, BeforeAnyOpenShowsPlaceholders) {
     EXPECT_TRUE(CurrentPage);
 }
 
+TEST_F(Properties, ShowsANameBeyondAsciiAsTheFileSystemSpellsIt) {
+    Start();
+    Open(MakeSet("Caf\xC3\xA9.qxl", {TestRecord{}}));
+    ASSERT_TRUE(Messages.empty());
+    Show();
+    ASSERT_NE(Shown, nullptr);
+    EXPECT_EQ(Shown->DATFileName->text(), QString::fromUtf8("Caf\xC3\xA9.qxl"));
+}
+
 TEST_F(Properties, ListsEveryLevelAgainstItsBoldTime) {
     WriteFile(Dir / "p.qxi", "[FileInfo]\nAuthor=Ann\nVersion=1.1\nComments=Nice\n[BoldInfo]\nAuthor=Bo\nDate=2026\n"
                              "[Bolds]\nLevel1=0\nLevel2=50\nLevel3=100\nLevel4=20\nLevel5=30\n");
