@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 
@@ -56,12 +57,30 @@ void SetStyle(QWidget* control, bool bold, bool italic) {
     control->setFont(font);
 }
 
+// A press in the level list below its last level changes nothing: the selection and the level
+// shown stay (the list would otherwise clear its selection and leave the panels showing a level
+// no longer chosen).
+class KeepSelectionBelowTheLastItem : public QObject {
+public:
+    explicit KeepSelectionBelowTheLastItem(QListWidget* list) : QObject(list), FList(list) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+        return FList->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == nullptr;
+    }
+
+private:
+    QListWidget* FList;
+};
+
+// A control's text is a zero-ended string: a zero byte inside a level's text ends what it shows.
+QString ControlText(const std::string& text) { return ToQ(text.substr(0, text.find('\0'))); }
+
 void SetText(QWidget* control, const std::string& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->setText(ToQ(text));
+        edit->setText(ControlText(text));
         edit->setCursorPosition(0);
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
-        memo->setPlainText(ToQ(text));
+        memo->setPlainText(ControlText(text));
     }
 }
 
@@ -88,6 +107,7 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
         field->setPalette(p);
     }
     ui->lsLevels->setItemDelegate(new TLevelItemDelegate(ui->lsLevels));
+    ui->lsLevels->viewport()->installEventFilter(new KeepSelectionBelowTheLastItem(ui->lsLevels));
     ui->InfoTabs->addTab("Level Stats");
     ui->InfoTabs->addTab("Score Data");
     ui->InfoTabs->setDrawBase(false);
@@ -351,7 +371,7 @@ void TMainForm::lsLevelsClick() {
     SetText(ui->Quibs, std::to_string(L.QuibsRequired));
     SetText(ui->LevelHint, L.Hint);
     SetText(ui->Name, L.Title);
-    ui->Pass->setText(ToQ(L.Password).toUpper());
+    ui->Pass->setText(ControlText(L.Password).toUpper());
     ui->Pass->setCursorPosition(0);
     SetText(ui->TimeLimit, L.TimeLimit == 0 ? "---" : std::to_string(L.TimeLimit));
     SetText(ui->LvlScore, L.Score == 0 ? "Unsolved" : std::to_string(L.Score));

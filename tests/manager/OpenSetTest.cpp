@@ -77,6 +77,13 @@ TEST_F(OpenSet, ReadsTheFirstTitleHintAndPasswordOfEachRecord) {
     EXPECT_EQ(L[0].QuibsRequired, 3);
 }
 
+TEST_F(OpenSet, APasswordByteThatDescramblesToZeroEndsWhatThePasswordFieldShows) {
+    Open(MakeSet("z.qxl", {Level(1, {{6, std::string("\xD8\xDB\x99\xDA\xDD\x00", 6)}})}));  // "AB", zero, "CD"
+    ASSERT_EQ(CurrentLevelSet.Levels.size(), 1u);
+    EXPECT_EQ(CurrentLevelSet.Levels[0].Password, std::string("AB\0CD", 5));
+    EXPECT_EQ(MainForm->ui->Pass->text(), "AB");
+}
+
 TEST_F(OpenSet, StepsOverLayersByTheirByteCounts) {
     TestRecord r = Level(1, {Title("Layers")});
     r.TopLayer = std::string("\xFF\x00\x01\xFF\x00\x01\xFF\x00\x01\xFF\x00\x01", 12);
@@ -166,11 +173,14 @@ TEST_F(OpenSet, TheLevelThatAClickOrAnArrowKeySelectsIsShown) {
         {[&] { QTest::keyClick(list, Qt::Key_Up); }, "Second"},
         {[&] { Select(0); }, "First"},
         {[&] { QTest::keyClick(list, Qt::Key_End); }, "Third"},
+        {[&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, list->viewport()->height() - 2)); },
+         "Third"},  // below the last level: nothing changes
     };
     for (const auto& [act, title] : steps) {
         act();
         EXPECT_EQ(Field(MainForm->ui->Name), title);
         EXPECT_EQ(FromQ(list->currentItem()->text()).substr(4), title);
+        EXPECT_TRUE(list->currentItem()->isSelected()) << title;
     }
     Select(1);
     EXPECT_EQ(Field(MainForm->ui->LevelHint), "Two");
