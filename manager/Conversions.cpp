@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "process/Process.h"
+#include "text/Cp1252.h"
 
 #include <cctype>
 
@@ -50,47 +51,15 @@ std::string ErrorBoxText(const std::string& message) {
     return message;
 }
 
-namespace {
-// Windows-1252's characters 0x80 to 0x9F; 0 where the code page has none (kept as the C1 code).
-const char16_t Cp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
-    0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-}  // namespace
+QString ToQ(const std::string& text) { return Cp1252ToQString(text.data(), text.size()); }
 
-QString ToQ(const std::string& text) {
-    QString out;
-    out.reserve(qsizetype(text.size()));
-    for (unsigned char c : text) {
-        char16_t u = c;
-        if (c >= 0x80 && c < 0xA0 && Cp1252High[c - 0x80]) u = Cp1252High[c - 0x80];
-        out.append(QChar(u));
-    }
-    return out;
-}
+std::string FromQ(const QString& text) { return QStringToCp1252(text); }
 
 QString PathToQ(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 std::string PathFromQ(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 std::string PathAsText(const std::string& path) { return FromQ(PathToQ(path)); }
-
-std::string FromQ(const QString& text) {
-    std::string out;
-    out.reserve(size_t(text.size()));
-    for (QChar qc : text) {
-        char16_t u = qc.unicode();
-        if (u < 0x100 && !(u >= 0x80 && u < 0xA0 && Cp1252High[u - 0x80])) {
-            out += char(u);
-            continue;
-        }
-        char c = '?';
-        for (int i = 0; i < 32; ++i)
-            if (Cp1252High[i] == u) c = char(0x80 + i);
-        out += c;
-    }
-    return out;
-}
 
 std::string ExtractFilePath(const std::string& path) {
     size_t slash = path.find_last_of("/\\");

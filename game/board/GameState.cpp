@@ -37,14 +37,18 @@ int16_t AllocGameState() {
     return Game ? 1 : 0;
 }
 
+void FreeListBlocks(GameState& g) {
+    FreeListBlock(&g.SliderList);
+    FreeListBlock(&g.CreatureList);
+    FreeListBlock(&g.ToggleWallList);
+    FreeListBlock(&g.TrapLinkList);
+    FreeListBlock(&g.ClonerLinkList);
+    FreeListBlock(&g.TeleportList);
+}
+
 void FreeGameState() {
     if (!Game) return;
-    FreeListBlock(&Game->SliderList);
-    FreeListBlock(&Game->CreatureList);
-    FreeListBlock(&Game->ToggleWallList);
-    FreeListBlock(&Game->TrapLinkList);
-    FreeListBlock(&Game->ClonerLinkList);
-    FreeListBlock(&Game->TeleportList);
+    FreeListBlocks(*Game);
     std::free(Game);
     Game = nullptr;
 }

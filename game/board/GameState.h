@@ -136,6 +136,9 @@ extern LevelCountersRecord LevelCounters;
 int16_t GrowList(ObjectList* list, int16_t step, uint16_t recordSize);
 // Frees the list's block, if any; the head's count and capacity are left to the caller.
 void FreeListBlock(ObjectList* list);
+// The blocks of the six lists, in the order slider, creature, toggle wall, trap link, cloner link,
+// teleport; the heads keep their counts.
+void FreeListBlocks(GameState& g);
 
 // The allocator behind GrowList: the block is resized to `bytes` (block null: a new block).
 // Null return = out of memory, the old block stays valid. Blocks are released with free(), so a

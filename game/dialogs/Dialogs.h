@@ -38,6 +38,10 @@ int16_t CheckGoToTarget(int16_t* level, const char* password);
 // The level chosen by the last Go To dialog that ended with 1.
 extern int16_t GoToChosenLevel;
 
+// What the game's dialogs do alike with the messages they do not handle themselves: a close asks
+// for closeCommand, painting and control colours are the utility library's, the rest is left.
+BOOL GameDialogDefault(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, WPARAM closeCommand);
+
 BOOL PASSWORDMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL GOTOLEVELMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL BESTTIMESMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

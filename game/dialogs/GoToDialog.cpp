@@ -81,13 +81,7 @@ BOOL GOTOLEVELMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         return FALSE;
-    case WM_CLOSE:
-        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-        return TRUE;
-    case WM_PAINT:
-    case WM_CTLCOLOR:
-        return BOOL(PlxDialogPaint(dialog, message, wParam, lParam));
     default:
-        return FALSE;
+        return GameDialogDefault(dialog, message, wParam, lParam, IDCANCEL);
     }
 }

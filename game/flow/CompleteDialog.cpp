@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "board/GameState.h"
+#include "dialogs/Dialogs.h"
 #include "flow/Flow.h"
 #include "plxaux.h"
 #include "settings/Settings.h"
@@ -121,13 +122,7 @@ BOOL COMPLETEMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         return FALSE;
-    case WM_CLOSE:
-        PostMessage(dialog, WM_COMMAND, CompleteOnwardId, 0);
-        return TRUE;
-    case WM_PAINT:
-    case WM_CTLCOLOR:
-        return BOOL(PlxDialogPaint(dialog, message, wParam, lParam));
     default:
-        return FALSE;
+        return GameDialogDefault(dialog, message, wParam, lParam, CompleteOnwardId);
     }
 }

@@ -146,11 +146,7 @@ void MoveCreatures(HDC dc, int16_t fourthTick)
         case StraightOnlyCreature:
             if (!turn.Try(dx, dy)) {
                 DrawCell(dc, x, y);
-                bool held = false;
-                if (under == Trap) {
-                    int16_t link = FindTrapLinkByTrap(x, y);
-                    held = link < 0 || Game->TrapLinkList[link].HoldFlag == 1;
-                }
+                const bool held = under == Trap && TrapHolds(x, y);
                 // Stopped until a TurnAroundButton sends it back; a held trap keeps its course.
                 if (!held) {
                     creatures[i].dx = 0;
@@ -228,16 +224,8 @@ int16_t StepCreature(HDC dc, int16_t& x, int16_t& y, int16_t& dx, int16_t& dy, u
 
     if (!IsOnBoard(x, y) || !IsOnBoard(nx, ny))
         goto blocked;
-    {
-        const TileCode b = Bottom(x, y);
-        if (b == Trap) {
-            int16_t link = FindTrapLinkByTrap(x, y);
-            if (link < 0 || Game->TrapLinkList[link].HoldFlag == 1)
-                goto blocked;
-        } else if (IsThinWallCode(b) && !TestEdge(b, dx, dy, 0)) {
-            goto blocked;
-        }
-    }
+    if (!CanLeaveCell(x, y, dx, dy))
+        goto blocked;
     {
         const TileCode c = Top(x, y);
         if (Top(nx, ny) == CoolingBlock && FormSwitchOn(CreaturePushes)) {

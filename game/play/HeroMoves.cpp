@@ -79,16 +79,8 @@ int16_t MoveHero(HDC hdc, int16_t dx, int16_t dy, int16_t keyed, int16_t sound)
         }
     }
 
-    {
-        const TileCode b = Bottom(hx, hy);
-        if (b == Trap) {
-            int16_t link = FindTrapLinkByTrap(hx, hy);
-            if (link < 0 || g.TrapLinkList[link].HoldFlag == 1)
-                goto blocked;
-        } else if (IsThinWallCode(b) && !TestEdge(b, dx, dy, 0)) {
-            goto blocked;
-        }
-    }
+    if (!CanLeaveCell(hx, hy, dx, dy))
+        goto blocked;
 
     list.count = 0;
     if (HeroPushes(Top(nx, ny))) {

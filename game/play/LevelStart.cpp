@@ -53,14 +53,8 @@ void SetLevelStartHook(LevelStartHook hook, void* context)
 
 void FreeObjectLists()
 {
-    if (!Game)
-        return;
-    FreeListBlock(&Game->SliderList);
-    FreeListBlock(&Game->CreatureList);
-    FreeListBlock(&Game->ToggleWallList);
-    FreeListBlock(&Game->TrapLinkList);
-    FreeListBlock(&Game->ClonerLinkList);
-    FreeListBlock(&Game->TeleportList);
+    if (Game)
+        FreeListBlocks(*Game);
 }
 
 void ClearGameState(int16_t keepLists)

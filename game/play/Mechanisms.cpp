@@ -277,6 +277,20 @@ int16_t FindTrapLinkByTrap(int16_t x, int16_t y)
     return -1;
 }
 
+bool TrapHolds(int16_t x, int16_t y)
+{
+    int16_t link = FindTrapLinkByTrap(x, y);
+    return link < 0 || Game->TrapLinkList[link].HoldFlag == 1;
+}
+
+bool CanLeaveCell(int16_t x, int16_t y, int16_t dx, int16_t dy)
+{
+    const TileCode b = Bottom(x, y);
+    if (b == Trap)
+        return !TrapHolds(x, y);
+    return !IsThinWallCode(b) || TestEdge(b, dx, dy, 0);
+}
+
 int16_t FindTrapLinkRun(int16_t tx, int16_t ty, int16_t& first, int16_t& last)
 {
     int16_t start = FindTrapLinkByTrap(tx, ty);

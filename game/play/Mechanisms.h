@@ -20,6 +20,12 @@ void ReverseStraightOnlyCreatures(HDC hdc, int16_t interrupt);
 // each of the trap's links.
 void EnterTrap(int16_t tx, int16_t ty, int16_t ex, int16_t ey);
 
+// A trap at (x, y) holds what stands in it: no link names the trap, or its first link holds.
+bool TrapHolds(int16_t x, int16_t y);
+// Whether a mover standing at (x, y) may step off by (dx, dy): a holding trap beneath keeps it,
+// and a thin wall beneath lets it out only through its open sides.
+bool CanLeaveCell(int16_t x, int16_t y, int16_t dx, int16_t dy);
+
 // x, y: in, the entered teleport; out, the teleport the mover comes out on.
 void TeleportMover(HDC hdc, int16_t& x, int16_t& y, int16_t dx, int16_t dy, int16_t kind);
 

@@ -22,18 +22,10 @@ int16_t MoveObjectCore(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, ui
     const int16_t nx = int16_t(x + dx), ny = int16_t(y + dy);
     if (!IsOnBoard(x, y) || !IsOnBoard(nx, ny))
         goto fail;
-    {
-        const TileCode b = Bottom(x, y);
-        if (IsClonerBlockCode(b) && FormSwitchOn(ClonerTemplateAnchorsObject))
-            goto fail;
-        if (b == Trap) {
-            int16_t link = FindTrapLinkByTrap(x, y);
-            if (link < 0 || Game->TrapLinkList[link].HoldFlag == 1)
-                goto fail;
-        } else if (IsThinWallCode(b) && !TestEdge(b, dx, dy, 0)) {
-            goto fail;
-        }
-    }
+    if (IsClonerBlockCode(Bottom(x, y)) && FormSwitchOn(ClonerTemplateAnchorsObject))
+        goto fail;
+    if (!CanLeaveCell(x, y, dx, dy))
+        goto fail;
     {
         const TileCode t = Top(x, y);
         if (t == CoolingBlock && Top(nx, ny) == CoolingBlock && FormSwitchOn(ObjectRowPushes))

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "Internal.h"
+#include "text/Cp1252.h"
 
 namespace w16 {
 
@@ -115,36 +116,12 @@ void* ParamPtr(LPARAM token) {
 // ---------------------------------------------------------------------------------------------
 // Text.
 namespace w16 {
-static const char16_t Cp1252High[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                        0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
 QString FromCp(const char* s, int n) {
-    QString out;
-    if (!s) return out;
-    if (n < 0) n = int(strlen(s));
-    out.reserve(n);
-    for (int i = 0; i < n && s[i]; ++i) {
-        auto c = uint8_t(s[i]);
-        out.append(c >= 0x80 && c < 0xA0 ? QChar(Cp1252High[c - 0x80]) : QChar(c));
-    }
-    return out;
+    if (!s) return QString();
+    // A C string: it ends at its first zero byte, within n bytes when n is given.
+    return Cp1252ToQString(s, n < 0 ? strlen(s) : strnlen(s, size_t(n)));
 }
-std::string ToCp(const QString& s) {
-    std::string out;
-    for (QChar q : s) {
-        char16_t u = q.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-            out += char(u);
-            continue;
-        }
-        char c = '?';
-        for (int i = 0; i < 32; ++i)
-            if (Cp1252High[i] == u) c = char(0x80 + i);
-        out += c;
-    }
-    return out;
-}
+std::string ToCp(const QString& s) { return QStringToCp1252(s); }
 char UpperCp(char c) {
     auto u = uint8_t(c);
     if (u >= 'a' && u <= 'z') return char(u - 32);
