@@ -1,5 +1,12 @@
 #include "dialogs/Dialogs.h"
 #include "plxaux.h"
+#include "windows/Shell.h"
+
+void RefuseEntry(HWND dialog, int field, const char* text, UINT icon) {
+    ShowGameMessage(dialog, text, icon | MB_OK);
+    SetFocus(GetDlgItem(dialog, field));
+    SendDlgItemMessage(dialog, field, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+}
 
 BOOL GameDialogDefault(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, WPARAM closeCommand) {
     switch (message) {

@@ -3,22 +3,13 @@
 
 #include <cstdint>
 
+#include "res/ResourceIds.h"
 #include "win16.h"
 
 // The level that passwords guard even when IgnorePasswords is on.
 inline constexpr int16_t PasswordGuardLevel = 145;
 // Passwords are compared on at most this many characters.
 inline constexpr int PasswordLength = 9;
-
-// Control ids of the dialogs.
-inline constexpr int PromptTextId = 100;
-inline constexpr int PromptEditId = 101;
-inline constexpr int GoToLevelEditId = 100;
-inline constexpr int GoToPasswordEditId = 101;
-inline constexpr int BestTimesListId = 100;
-inline constexpr int BestTimesGoToId = 101;
-inline constexpr int BestTimesCountId = 102;
-inline constexpr int BestTimesScoreId = 103;
 
 // The level's password from the bound level-set file (its first password field, at most 9
 // characters) into password (at least 10 bytes). 1 when found, else 0.
@@ -37,6 +28,13 @@ int16_t CheckGoToTarget(int16_t* level, const char* password);
 
 // The level chosen by the last Go To dialog that ended with 1.
 extern int16_t GoToChosenLevel;
+
+// The level in play; 1 before there is a game state.
+int16_t CurrentLevel();
+
+// A refused entry in a dialog: the message with icon, then the focus back on field with its whole
+// text selected.
+void RefuseEntry(HWND dialog, int field, const char* text, UINT icon);
 
 // What the game's dialogs do alike with the messages they do not handle themselves: a close asks
 // for closeCommand, painting and control colours are the utility library's, the rest is left.

@@ -13,13 +13,6 @@ namespace {
 
 constexpr uint16_t HighestLevelNumber = 32767;
 
-void RefuseEntry(HWND dialog, int field, const char* text)
-{
-    ShowGameMessage(dialog, text, MB_ICONEXCLAMATION | MB_OK);
-    SetFocus(GetDlgItem(dialog, field));
-    SendDlgItemMessage(dialog, field, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
-}
-
 void Choose(HWND dialog, int16_t level)
 {
     GoToChosenLevel = level;
@@ -41,18 +34,18 @@ void OnOk(HWND dialog)
         }
     }
     if (!valid || number > HighestLevelNumber || number > count) {
-        RefuseEntry(dialog, GoToLevelEditId, "That is not a valid level number.");
+        RefuseEntry(dialog, GoToLevelEditId, "That is not a valid level number.", MB_ICONEXCLAMATION);
         return;
     }
     // The guard tests the level being entered.
-    if (IgnorePasswords && number >= 1 && number != uint16_t(PasswordGuardLevel)) {
+    if (Shell.IgnorePasswords && number >= 1 && number != uint16_t(PasswordGuardLevel)) {
         Choose(dialog, int16_t(number));
         return;
     }
     char password[PasswordLength + 1];
     GetDlgItemText(dialog, GoToPasswordEditId, password, sizeof password);
     if (password[0] == '\0' && number == 0) {
-        RefuseEntry(dialog, GoToLevelEditId, "You must enter a level and/or password.");
+        RefuseEntry(dialog, GoToLevelEditId, "You must enter a level and/or password.", MB_ICONEXCLAMATION);
         return;
     }
     int16_t level = int16_t(number);
@@ -60,7 +53,7 @@ void OnOk(HWND dialog)
         Choose(dialog, level);
         return;
     }
-    RefuseEntry(dialog, GoToPasswordEditId, "You must enter a valid password.");
+    RefuseEntry(dialog, GoToPasswordEditId, "You must enter a valid password.", MB_ICONEXCLAMATION);
 }
 
 }  // namespace

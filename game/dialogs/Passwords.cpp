@@ -56,16 +56,9 @@ struct Prompt {
 };
 Prompt g_prompt;
 
-void RefuseEntry(HWND dialog, int field, const char* text, UINT icon)
-{
-    ShowGameMessage(dialog, text, icon | MB_OK);
-    SetFocus(GetDlgItem(dialog, field));
-    SendDlgItemMessage(dialog, field, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
-}
+}  // namespace
 
 int16_t CurrentLevel() { return Game ? Game->Level : 1; }
-
-}  // namespace
 
 int16_t GetLevelPassword(int16_t level, char* password)
 {
@@ -101,7 +94,7 @@ int16_t AskLevelPassword(HWND owner, int16_t level)
     if (level == current)
         return 1;
     // The guard tests the level being left.
-    if (IgnorePasswords && current != PasswordGuardLevel)
+    if (Shell.IgnorePasswords && current != PasswordGuardLevel)
         return 1;
     if (IsLevelOpen(level))
         return 1;
@@ -115,7 +108,7 @@ int16_t AskLevelPassword(HWND owner, int16_t level)
     const Prompt outer = g_prompt;
     g_prompt = prompt;
     // A prompt that could not be shown counts as cancelled.
-    const int result = DialogBox(ProgramInstance, "DLG_PASSWORD", owner, PASSWORDMSGPROC);
+    const int result = DialogBox(ProgramInstance, PasswordDialogName, owner, PASSWORDMSGPROC);
     g_prompt = outer;
     ResumeGame();
     return result == 1 ? 1 : 0;

@@ -69,7 +69,7 @@ void CompleteLevel(HWND owner)
         g_completeHook(g_completeContext, level);
 
     // A dialog that could not be shown scores nothing; play goes on as after "Onward!".
-    DialogBox(ProgramInstance, "DLG_COMPLETE", owner, COMPLETEMSGPROC);
+    DialogBox(ProgramInstance, CompleteDialogName, owner, COMPLETEMSGPROC);
 
     // Both level numbers are read from the program file here, at each completion.
     if (level == int16_t(TransitionLevel(2)) || level == int16_t(LastLevel(3))) {

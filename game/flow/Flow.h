@@ -5,6 +5,7 @@
 
 #include "board/TileCode.h"
 #include "play/PlayTypes.h"
+#include "res/ResourceIds.h"
 
 // The game's total score.
 extern int32_t CurrentScore;
@@ -22,15 +23,6 @@ void StretchTile(HDC dc, int16_t x, int16_t y, int16_t width, int16_t height, Ti
 
 // The Level Complete dialog (DLG_COMPLETE): scores the level in GameState at its initialisation.
 BOOL COMPLETEMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Control ids of the Level Complete dialog.
-inline constexpr int CompleteHeadlineId = 101;
-inline constexpr int CompleteTimeBonusId = 102;
-inline constexpr int CompleteLevelBonusId = 103;
-inline constexpr int CompleteTotalScoreId = 104;
-inline constexpr int CompleteRecordId = 105;
-inline constexpr int CompleteOnwardId = 106;
-inline constexpr int CompleteLevelScoreId = 108;
 
 // Scoring parts, each from the level's own numbers.
 // Ten points a second left; saturates instead of wrapping for time limits above 3276 seconds.

@@ -6,6 +6,7 @@
 #include "board/Rules.h"
 #include "board/TileCode.h"
 #include "form/FormData.h"
+#include "play/Direction.h"
 #include "play/LevelStart.h"
 #include "play/Mechanisms.h"
 #include "play/ObjectMoves.h"
@@ -39,8 +40,6 @@ bool OnIce(int16_t x, int16_t y)
     TileCode b = Bottom(x, y);
     return b == Ice || IsIceCornerCode(b);
 }
-
-int16_t Sign(int16_t v) { return v > 0 ? 1 : -1; }
 
 // One creature's turn in MoveCreatures: tries directions in order until one step succeeds.
 struct CreatureTurn {
@@ -238,27 +237,27 @@ int16_t StepCreature(HDC dc, int16_t& x, int16_t& y, int16_t& dx, int16_t& dy, u
             goto blocked;
 
         switch (r) {
-        case 0:
-        case 1:
+        case CreatureCoversQuietly:
+        case CreatureCovers:
             Bottom(nx, ny) = Top(nx, ny);
             break;
-        case 2:
+        case CreatureDies:
             gone = true;
             break;
-        case 4:
+        case CreatureSlides:
             GetSlideDirection(x, y, nx, ny, sdx, sdy, MoverCreature, code);
             Bottom(nx, ny) = Top(nx, ny);
             break;
-        case 5:
+        case CreatureExplodes:
             PlaySoundEffect(BombSound, 1);
             code = Floor;
             gone = true;
             break;
-        case 6:
+        case CreatureTrapped:
             EnterTrap(nx, ny, x, y);
             Bottom(nx, ny) = Top(nx, ny);
             break;
-        case 7:
+        case CreatureTeleported:
             TeleportMover(dc, nx, ny, dx, dy, MoverCreature);
             GetSlideDirection(x, y, nx, ny, sdx, sdy, MoverCreature, code);
             Bottom(nx, ny) = Top(nx, ny);

@@ -10,6 +10,7 @@
 #include "levelset/LevelSet.h"
 #include "play/Mechanisms.h"
 #include "play/Tick.h"
+#include "res/ResourceIds.h"
 #include "settings/Settings.h"
 #include "sound/Sound.h"
 #include "windows/InfoPanel.h"
@@ -21,8 +22,6 @@ namespace {
 LevelStartHook g_startHook = nullptr;
 void* g_startContext = nullptr;
 
-constexpr UINT CmdNextLevel = 110;
-constexpr UINT CmdPreviousLevel = 111;
 constexpr int16_t ViewCells = 9;
 constexpr int16_t ViewOriginMax = 32 - ViewCells;
 
@@ -135,8 +134,8 @@ void SetGameTitle(HWND window, int16_t level)
 
 void UpdateLevelMenu(int16_t level)
 {
-    EnableMenuItem(MainMenu, CmdPreviousLevel, MF_BYCOMMAND | (level <= 1 ? MF_GRAYED : MF_ENABLED));
-    EnableMenuItem(MainMenu, CmdNextLevel,
+    EnableMenuItem(MainMenu, CmdPrevious, MF_BYCOMMAND | (level <= 1 ? MF_GRAYED : MF_ENABLED));
+    EnableMenuItem(MainMenu, CmdNext,
                    MF_BYCOMMAND | (level >= int32_t(Game->LevelCount) ? MF_GRAYED : MF_ENABLED));
 }
 

@@ -40,37 +40,37 @@ int16_t MoveObjectCore(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, ui
         int16_t sdx = dx, sdy = dy;
         TileCode moverCode = code;
         switch (r) {
-        case 1:
+        case BlockCovers:
             Bottom(ex, ey) = Top(ex, ey);
             break;
-        case 2:
+        case BlockSinks:
             PlaySoundEffect(SplashSound, 1);
             place = Soil;
             break;
-        case 4:
+        case BlockSlides:
             GetSlideDirection(x, y, ex, ey, sdx, sdy, MoverObject, moverCode);
             Bottom(ex, ey) = Top(ex, ey);
             break;
-        case 5:
+        case BlockExplodes:
             PlaySoundEffect(BombSound, 1);
             place = Floor;
             break;
-        case 6:
+        case BlockTrapped:
             if (FindSliderRecord(t, x, y))
                 GetSlideDirection(x, y, ex, ey, sdx, sdy, MoverObject, moverCode);
             EnterTrap(ex, ey, x, y);
             Bottom(ex, ey) = Top(ex, ey);
             break;
-        case 7:
+        case BlockTeleported:
             TeleportMover(hdc, ex, ey, dx, dy, MoverObject);
             GetSlideDirection(x, y, ex, ey, sdx, sdy, MoverObject, moverCode);
             Bottom(ex, ey) = Top(ex, ey);
             r = 4;
             break;
-        case 8:
+        case BlockQuenchesFire:
             place = Water;
             break;
-        case 9:
+        case BlockFreezesWater:
             place = Ice;
             break;
         default:

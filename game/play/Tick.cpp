@@ -4,9 +4,11 @@
 #include "board/TileCode.h"
 #include "flow/Flow.h"
 #include "play/Creatures.h"
+#include "play/Direction.h"
 #include "play/HeroMoves.h"
 #include "play/LevelStart.h"
 #include "play/ObjectMoves.h"
+#include "res/ResourceIds.h"
 #include "sound/Sound.h"
 #include "windows/InfoPanel.h"
 #include "windows/Shell.h"
@@ -18,13 +20,10 @@ int16_t PauseCount = 0;
 
 namespace {
 
-constexpr UINT CmdPause = 116;
-
 bool DeathPending() { return Game->DeathReason != 0; }
 // Once the ending has started, the rest of the tick is skipped: nothing may move under it.
 bool EndingStarted() { return Game->EndingCounter != 0; }
 
-int16_t Sign(int16_t v) { return v > 0 ? 1 : -1; }
 int16_t Abs(int16_t v) { return v < 0 ? int16_t(-v) : v; }
 
 // One step of the walk towards the clicked cell. The sliding form runs after the slide step and

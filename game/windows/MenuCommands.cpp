@@ -12,18 +12,11 @@
 #include "windows/Shell.h"
 #include "windows/View.h"
 
-int16_t IgnorePasswords = 0;
-
 namespace {
 
 const char* const NewGameQuestion =
     "Starting a new game will begin you back at level 1, reset your score to zero, and forget the passwords to "
     "any levels you have visited.\nIs this what you want?";
-
-int16_t CurrentLevel()
-{
-    return Game ? Game->Level : 1;
-}
 
 void CheckItem(HWND window, UINT id, bool on)
 {
@@ -33,7 +26,7 @@ void CheckItem(HWND window, UINT id, bool on)
 
 void Help(HWND window, WORD command, const char* keyword)
 {
-    HelpUsed = 1;
+    Shell.HelpUsed = 1;
     PlxHelp(ProgramInstance, window, command, keyword ? DWORD(PtrParam(keyword)) : 0);
 }
 
@@ -91,8 +84,8 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam)
         Help(window, PlxHelpKey, "Contents");
         return 0;
     case CmdIgnorePasswords:
-        IgnorePasswords = IgnorePasswords ? 0 : 1;
-        CheckItem(window, CmdIgnorePasswords, IgnorePasswords != 0);
+        Shell.IgnorePasswords = Shell.IgnorePasswords ? 0 : 1;
+        CheckItem(window, CmdIgnorePasswords, Shell.IgnorePasswords != 0);
         return 0;
     case CmdHowToUseHelp:
         Help(window, PlxHelpHelpOnHelp, nullptr);
@@ -118,7 +111,7 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam)
         return 0;
     case CmdBestTimes:
         PauseGame();
-        DialogBox(ProgramInstance, "DLG_BESTTIMES", MainWindow, BESTTIMESMSGPROC);
+        DialogBox(ProgramInstance, BestTimesDialogName, MainWindow, BESTTIMESMSGPROC);
         ResumeGame();
         return 0;
     case CmdPause:
@@ -149,7 +142,7 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam)
         return 0;
     case CmdGoTo: {
         PauseGame();
-        int result = DialogBox(ProgramInstance, "DLG_GOTO", MainWindow, GOTOLEVELMSGPROC);
+        int result = DialogBox(ProgramInstance, GoToDialogName, MainWindow, GOTOLEVELMSGPROC);
         ResumeGame();
         if (result == 1 && GoToChosenLevel != CurrentLevel())
             StartLevel(GoToChosenLevel, 0);

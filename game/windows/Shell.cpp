@@ -26,12 +26,7 @@ HWND TimeCounterWindow = 0;
 HWND QuibsCounterWindow = 0;
 HWND InventoryWindow = 0;
 HBITMAP PreviousMemoryBitmap = 0;
-int16_t HelpUsed = 0;
-int16_t MessageLoopStarted = 0;
-int16_t ChordMask = 0;
-int16_t IgnorePasswordsItemAdded = 0;
-uint16_t SavedKeyboardDelay = 0xFFFF;
-int16_t PausedByDeactivation = 0;
+ShellState Shell;
 
 namespace {
 
@@ -57,12 +52,12 @@ void TakeBannerDown() {
 void NoteChordKey(HWND hwnd, WPARAM key) {
     if (GetKeyState(VK_CONTROL) >= 0) return;
     for (int k = 0; k < 3; ++k)
-        if (int(key) == ChordKeys[k][0] || int(key) == ChordKeys[k][1]) ChordMask = int16_t(ChordMask | (1 << k));
-    if (ChordMask != 7 || IgnorePasswordsItemAdded) return;
+        if (int(key) == ChordKeys[k][0] || int(key) == ChordKeys[k][1]) Shell.ChordMask = int16_t(Shell.ChordMask | (1 << k));
+    if (Shell.ChordMask != 7 || Shell.IgnorePasswordsItemAdded) return;
     HMENU game = GetSubMenu(MainMenu, 0);
     if (!game) return;
     AppendMenu(game, MF_STRING, CmdIgnorePasswords, "&Ignore Passwords");
-    IgnorePasswordsItemAdded = 1;
+    Shell.IgnorePasswordsItemAdded = 1;
     SendMessage(hwnd, WM_COMMAND, CmdIgnorePasswords, 0);
 }
 
@@ -90,12 +85,12 @@ LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
 
 void SaveKeyboardDelay() {
     WORD delay = 0;
-    if (SystemParametersInfo(SPI_GETKEYBOARDDELAY, 0, &delay, 0)) SavedKeyboardDelay = delay;
+    if (SystemParametersInfo(SPI_GETKEYBOARDDELAY, 0, &delay, 0)) Shell.SavedKeyboardDelay = delay;
 }
 
 void RestoreKeyboardDelay() {
     // Nothing was saved yet: the delay was never changed, so there is nothing to put back.
-    if (SavedKeyboardDelay != 0xFFFF) SystemParametersInfo(SPI_SETKEYBOARDDELAY, SavedKeyboardDelay, nullptr, 0);
+    if (Shell.SavedKeyboardDelay != 0xFFFF) SystemParametersInfo(SPI_SETKEYBOARDDELAY, Shell.SavedKeyboardDelay, nullptr, 0);
 }
 
 LRESULT OnActivateApp(HWND hwnd, bool active) {
@@ -103,13 +98,13 @@ LRESULT OnActivateApp(HWND hwnd, bool active) {
     // restoring bring activation changes of their own, in an order the desktop chooses; resuming on
     // each of them would also lift a pause of the minimize command or of the player (Pause, F3).
     if (active) {
-        if (PausedByDeactivation) {
-            PausedByDeactivation = 0;
+        if (Shell.PausedByDeactivation) {
+            Shell.PausedByDeactivation = 0;
             ResumeMusic();
             ResumeGame();
         }
-    } else if (MessageLoopStarted && !IsIconic(hwnd) && !PausedByDeactivation) {
-        PausedByDeactivation = 1;
+    } else if (Shell.MessageLoopStarted && !IsIconic(hwnd) && !Shell.PausedByDeactivation) {
+        Shell.PausedByDeactivation = 1;
         SuspendMusic();
         PauseGame();
     }
@@ -181,7 +176,7 @@ void Shutdown(HWND hwnd) {
     // stored level stays as it was.
     if (Game && Game->Level != 0) WriteSetting(SettingCurrentLevel, Game->Level);
     ReleasePending = true;  // the object lists and GameState go after the message loop
-    if (HelpUsed) PlxHelp(ProgramInstance, hwnd, PlxHelpQuit, 0);
+    if (Shell.HelpUsed) PlxHelp(ProgramInstance, hwnd, PlxHelpQuit, 0);
     if (MemoryDC) SelectObject(MemoryDC, PreviousMemoryBitmap);
     if (TileSheet) DeleteObject(TileSheet);
     TileSheet = 0;
@@ -223,7 +218,7 @@ BOOL RegisterWindowClasses(HINSTANCE instance) {
         wc.lpfnWndProc = d.proc;
         wc.cbWndExtra = d.extra;
         wc.hInstance = instance;
-        wc.hIcon = d.icon ? LoadIcon(instance, MAKEINTRESOURCE(256)) : 0;
+        wc.hIcon = d.icon ? LoadIcon(instance, MAKEINTRESOURCE(ProgramIconId)) : 0;
         wc.hCursor = LoadCursor(0, d.cursor);
         wc.hbrBackground = GetStockObject(BLACK_BRUSH);
         wc.lpszClassName = d.name;

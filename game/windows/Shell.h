@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "res/ResourceIds.h"
 #include "win16.h"
 
 // Program-wide handles (16-bit).
@@ -21,17 +22,25 @@ extern HWND InventoryWindow;
 // The bitmap that MemoryDC held before TileSheet was selected into it; put back at exit.
 extern HBITMAP PreviousMemoryBitmap;
 
-// Set by each help command, read at exit.
-extern int16_t HelpUsed;
-// 0 until the windows exist and the first level has started, then 1 for good.
-extern int16_t MessageLoopStarted;
-// One bit per key of the hidden chord (1, 2, 4); never cleared.
-extern int16_t ChordMask;
-extern int16_t IgnorePasswordsItemAdded;
-// The user's keyboard repeat delay as last read; starts as 0xFFFF.
-extern uint16_t SavedKeyboardDelay;
-// 1 while the pause that the loss of activation put on is in force; the activation lifts it.
-extern int16_t PausedByDeactivation;
+// The shell's state between messages, apart from the handles. Plain values: `Shell = {}` puts
+// back the state of a fresh start.
+struct ShellState {
+    // Set by each help command, read at exit.
+    int16_t HelpUsed = 0;
+    // 0 until the windows exist and the first level has started, then 1 for good.
+    int16_t MessageLoopStarted = 0;
+    // One bit per key of the hidden chord (1, 2, 4); never cleared.
+    int16_t ChordMask = 0;
+    // 0 until the chord has appended the Ignore Passwords item.
+    int16_t IgnorePasswordsItemAdded = 0;
+    // Off at every start, never stored; switched by command 108.
+    int16_t IgnorePasswords = 0;
+    // The user's keyboard repeat delay as last read; starts as 0xFFFF.
+    uint16_t SavedKeyboardDelay = 0xFFFF;
+    // 1 while the pause that the loss of activation put on is in force; the activation lifts it.
+    int16_t PausedByDeactivation = 0;
+};
+extern ShellState Shell;
 
 // Window ids of the children.
 inline constexpr int BoardWindowId = 1;
@@ -77,9 +86,3 @@ void DrawFlatFrame(HDC dc, const RECT* rect, int16_t rings);
 // The three keys of the hidden chord (with Ctrl held), each under its two key codes: the digits
 // 7, 8 and 9 of the main keyboard and of the number pad.
 inline constexpr int ChordKeys[3][2] = {{'7', VK_NUMPAD7}, {'8', VK_NUMPAD8}, {'9', VK_NUMPAD9}};
-
-// The menu commands the shell itself uses.
-inline constexpr UINT CmdExit = 106;
-inline constexpr UINT CmdIgnorePasswords = 108;
-inline constexpr UINT CmdBackgroundMusic = 117;
-inline constexpr UINT CmdSoundEffects = 118;

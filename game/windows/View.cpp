@@ -24,7 +24,6 @@ LOGFONT GameFont = {
 
 namespace {
 
-constexpr UINT ColorMenuItem = 122;
 constexpr int BannerLargestPoints = 16;
 constexpr int BannerSmallestPoints = 6;
 constexpr int PausedPoints = 32;
@@ -166,7 +165,7 @@ void DetectDisplay(int16_t honourSetting) {
     const WORD version = LOWORD(GetVersion());
     IsWindows31 = (LOBYTE(version) * 256 + HIBYTE(version)) >= 0x030A ? 1 : 0;
 
-    CheckMenuItem(MainMenu, ColorMenuItem, MF_BYCOMMAND | (ColorMode != MonochromeMode ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(MainMenu, CmdColor, MF_BYCOMMAND | (ColorMode != MonochromeMode ? MF_CHECKED : MF_UNCHECKED));
     DrawMenuBar(MainWindow);
 }
 

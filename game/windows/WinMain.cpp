@@ -9,7 +9,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int showCommand) {
         ReleaseAfterMessageLoop();  // what a shutdown during creation left
         return 0;
     }
-    MessageLoopStarted = 1;
+    Shell.MessageLoopStarted = 1;
     RunMessageLoop();
     ReleaseAfterMessageLoop();
     return 0;

@@ -36,11 +36,11 @@ void FlowWorld::SetUp()
     fs::remove(ProfilePath(SettingsFileName()));
     scripted::Enable();
     HINSTANCE instance = scripted::Start();
-    IgnorePasswords = 0;
+    Shell.IgnorePasswords = 0;
     CurrentScore = 0;
     ASSERT_TRUE(RegisterWindowClasses(instance));
     ASSERT_TRUE(CreateGameWindows(instance, SW_SHOWNORMAL));
-    MessageLoopStarted = 1;
+    Shell.MessageLoopStarted = 1;
     Pump();
     // The start-of-level banner holds play until a key; tests begin with the game running.
     scripted::Key(VK_SPACE);

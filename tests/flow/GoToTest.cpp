@@ -92,7 +92,7 @@ TEST_F(GoTo, ByNumberPasswordOrBoth)
         StartLevel(9, 0);
         ASSERT_EQ(BusyAfterBanner(), 0);
         for (int level : c.visited) Record(level, "VISITED");
-        IgnorePasswords = c.ignore;
+        Shell.IgnorePasswords = c.ignore;
         const Outcome out = Run(c.number, c.password);
         if (c.goesTo) {
             EXPECT_EQ(out.message, "");

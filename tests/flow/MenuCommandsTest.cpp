@@ -43,7 +43,7 @@ protected:
         FakeMultimediaState()->Reset();
         FlowWorld::SetUp();
         g_help.clear();
-        HelpUsed = 0;
+        Shell.HelpUsed = 0;
     }
     void TearDown() override
     {
@@ -140,7 +140,7 @@ TEST_F(Menu, EachAcceleratorKeyGivesItsCommand)
 {
     StartLevel(2, 0);
     ASSERT_EQ(BusyAfterBanner(), 0);
-    IgnorePasswords = 1;  // Next goes on without a password prompt
+    Shell.IgnorePasswords = 1;  // Next goes on without a password prompt
     const struct {
         const char* name;
         int key;
@@ -289,13 +289,13 @@ TEST_F(Menu, IgnorePasswordsChosenAgainTurnsOffAndOn)
     for (int key : {'7', '8', '9'}) scripted::Key(key);
     scripted::KeyUp(VK_CONTROL);
     Pump();
-    ASSERT_EQ(IgnorePasswords, 1);
+    ASSERT_EQ(Shell.IgnorePasswords, 1);
     ASSERT_TRUE(Checked(CmdIgnorePasswords));
     Command(CmdIgnorePasswords);
-    EXPECT_EQ(IgnorePasswords, 0);
+    EXPECT_EQ(Shell.IgnorePasswords, 0);
     EXPECT_FALSE(Checked(CmdIgnorePasswords));
     Command(CmdIgnorePasswords);
-    EXPECT_EQ(IgnorePasswords, 1);
+    EXPECT_EQ(Shell.IgnorePasswords, 1);
     EXPECT_TRUE(Checked(CmdIgnorePasswords));
 }
 
@@ -364,10 +364,10 @@ TEST_F(Menu, HelpCommandsMarkHelpUsedAndAskTheHelpEngineWithoutPausing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        HelpUsed = 0;
+        Shell.HelpUsed = 0;
         g_help.clear();
         Command(c.command);
-        EXPECT_EQ(HelpUsed, 1);
+        EXPECT_EQ(Shell.HelpUsed, 1);
         ASSERT_EQ(g_help.size(), 1u);
         EXPECT_EQ(g_help[0].owner, MainWindow);
         EXPECT_EQ(g_help[0].command, c.helpCommand);

@@ -104,7 +104,7 @@ TEST_F(Passwords, TheLevelChangeAsksOnlyForAGuardedLevel)
         SCOPED_TRACE(c.name);
         StartLevel(c.current, 0);
         Record(c.level, c.record);
-        IgnorePasswords = c.ignore;
+        Shell.IgnorePasswords = c.ignore;
         scripted::ClearModalLog();
         OnNextModal([](const scripted::Modal&) { return IDCANCEL; });
         const int16_t mayGo = AskLevelPassword(MainWindow, c.level);

@@ -48,9 +48,7 @@ void ResetShellGlobals() {
     MainWindow = BoardWindow = InfoWindow = 0;
     LevelCounterWindow = TimeCounterWindow = QuibsCounterWindow = InventoryWindow = 0;
     BusyCount = PauseCount = 0;
-    MessageLoopStarted = ChordMask = IgnorePasswordsItemAdded = IgnorePasswords = HelpUsed = 0;
-    SavedKeyboardDelay = 0xFFFF;
-    PausedByDeactivation = 0;
+    Shell = {};
     SoundsOn = MusicOn = 0;
     HelpQuitObserver = nullptr;
 }
@@ -86,7 +84,7 @@ protected:
     void Start(int show = SW_SHOWNORMAL) {
         ASSERT_TRUE(RegisterWindowClasses(instance));
         ASSERT_TRUE(CreateGameWindows(instance, show));
-        MessageLoopStarted = 1;
+        Shell.MessageLoopStarted = 1;
         Pump();
     }
     void Pump() { scripted::Pump(Accelerators, MainWindow); }
@@ -96,7 +94,7 @@ protected:
         ASSERT_EQ(Game->BannerShown, 0);
         ASSERT_EQ(BusyCount, 0);
     }
-    bool PauseChecked() { return GetMenuState(MainMenu, 116, MF_BYCOMMAND) & MF_CHECKED; }
+    bool PauseChecked() { return GetMenuState(MainMenu, CmdPause, MF_BYCOMMAND) & MF_CHECKED; }
     // Records level 2 as visited, so that start-up may enter it without its password.
     void VisitLevel2() {
         char password[PasswordLength + 1];
@@ -192,7 +190,7 @@ TEST_F(ShellTest, ShutdownKeepsGameStateUntilAfterTheMessageLoop) {
     Start();
     ASSERT_EQ(Game->Level, 2);
     WriteSetting(SettingCurrentLevel, 7);  // stale: the shutdown writes the level in play
-    HelpUsed = 1;
+    Shell.HelpUsed = 1;
     int quitsBefore = PlxCalls().helpQuit;
     PostMessage(MainWindow, WM_COMMAND, CmdExit, 0);
     Pump();
@@ -216,7 +214,7 @@ TEST_F(ShellTest, ShutdownKeepsGameStateUntilAfterTheMessageLoop) {
 TEST_F(ShellTest, ShutdownTakesItsStepsInOrder) {
     Start();
     TakeBannerDown();
-    HelpUsed = 1;
+    Shell.HelpUsed = 1;
     WriteSetting(SettingCurrentLevel, 9);  // stale, until the shutdown writes the level in play
     const HBITMAP sheet = TileSheet;
     const HDC memory = MemoryDC;
@@ -363,7 +361,7 @@ TEST_F(ShellTest, StartedMinimizedTheGameStartsPaused) {
 
 TEST_F(ShellTest, KeyboardDelayIsZeroWhileActiveAndRestoredOtherwise) {
     Start();
-    EXPECT_EQ(SavedKeyboardDelay, 1);
+    EXPECT_EQ(Shell.SavedKeyboardDelay, 1);
     EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 0);
     scripted::Activate(false);
     Pump();
@@ -377,7 +375,7 @@ TEST_F(ShellTest, KeyboardDelayIsZeroWhileActiveAndRestoredOtherwise) {
 
 TEST_F(ShellTest, AChangedKeyboardSettingIsReadAgainForItsSectionOrForAll) {
     Start();
-    ASSERT_EQ(SavedKeyboardDelay, 1);
+    ASSERT_EQ(Shell.SavedKeyboardDelay, 1);
     const struct {
         const char* section;  // null: every section changed
         uint16_t userDelay;
@@ -390,7 +388,7 @@ TEST_F(ShellTest, AChangedKeyboardSettingIsReadAgainForItsSectionOrForAll) {
     for (const auto& c : cases) {
         SystemParametersInfo(SPI_SETKEYBOARDDELAY, c.userDelay, nullptr, 0);  // as the desktop's settings would
         SendMessage(MainWindow, WM_WININICHANGE, 0, c.section ? PtrParam(c.section) : 0);
-        EXPECT_EQ(SavedKeyboardDelay, c.saved) << (c.section ? c.section : "(all)");
+        EXPECT_EQ(Shell.SavedKeyboardDelay, c.saved) << (c.section ? c.section : "(all)");
     }
     scripted::Activate(false);
     Pump();
@@ -407,7 +405,7 @@ TEST_F(ShellTest, BeforeVersion310TheKeyboardDelayIsLeftAlone) {
     Pump();
     scripted::Activate(true);
     Pump();
-    EXPECT_EQ(SavedKeyboardDelay, 0xFFFF);
+    EXPECT_EQ(Shell.SavedKeyboardDelay, 0xFFFF);
     EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 1);
 }
 
@@ -425,13 +423,13 @@ TEST_F(ShellTest, HiddenChordAppendsIgnorePasswordsOnce) {
     scripted::Key(VK_NUMPAD8);  // the other code of the second key
     Pump();
     EXPECT_EQ(GetMenuItemCount(game), items);
-    EXPECT_EQ(IgnorePasswords, 0);
+    EXPECT_EQ(Shell.IgnorePasswords, 0);
     scripted::Key('9');
     Pump();
     ASSERT_EQ(GetMenuItemCount(game), items + 1);
     EXPECT_EQ(scripted::MenuItemText(MainMenu, 0, items), "&Ignore Passwords");
     EXPECT_EQ(GetMenuItemID(game, items), CmdIgnorePasswords);
-    EXPECT_EQ(IgnorePasswords, 1);
+    EXPECT_EQ(Shell.IgnorePasswords, 1);
     EXPECT_TRUE(GetMenuState(MainMenu, CmdIgnorePasswords, MF_BYCOMMAND) & MF_CHECKED);
     scripted::Key('7');
     scripted::Key('8');
@@ -439,7 +437,7 @@ TEST_F(ShellTest, HiddenChordAppendsIgnorePasswordsOnce) {
     scripted::KeyUp(VK_CONTROL);
     Pump();
     EXPECT_EQ(GetMenuItemCount(game), items + 1);
-    EXPECT_EQ(IgnorePasswords, 1) << "later chord keys do nothing";
+    EXPECT_EQ(Shell.IgnorePasswords, 1) << "later chord keys do nothing";
 }
 
 TEST_F(ShellTest, ClickOnTheBoardTakesTheBannerDownAndSetsTheTarget) {

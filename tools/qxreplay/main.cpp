@@ -322,7 +322,7 @@ int main(int argc, char** argv)
         std::fputs("qxreplay: the game did not start\n", stderr);
         status = 1;
     } else {
-        MessageLoopStarted = 1;
+        Shell.MessageLoopStarted = 1;
         Pump();
     }
     if (status == 0 && scripted::QuitPosted()) {
