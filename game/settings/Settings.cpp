@@ -17,13 +17,13 @@ struct SettingKey {
 };
 
 constexpr SettingKey SettingKeys[] = {
-    {SettingMidi, "MIDI", 0},
-    {SettingSounds, "Sounds", 0},
-    {SettingColor, "Color", 1},
-    {SettingHighestLevel, "Highest Level", 1},
-    {SettingCurrentLevel, "Current Level", 1},
-    {SettingCurrentScore, "Current Score", 0},
-    {SettingNumberOfMidiFiles, "Number of Midi Files", 3},
+    {SettingMidi, MidiKey, 0},
+    {SettingSounds, SoundsKey, 0},
+    {SettingColor, ColorKey, 1},
+    {SettingHighestLevel, HighestLevelKey, 1},
+    {SettingCurrentLevel, CurrentLevelKey, 1},
+    {SettingCurrentScore, CurrentScoreKey, 0},
+    {SettingNumberOfMidiFiles, NumberOfMidiFilesKey, 3},
 };
 
 struct SoundKey {
@@ -54,7 +54,7 @@ struct Binding {
     }
 };
 
-void LevelKey(int16_t level, char (&key)[16]) { std::snprintf(key, sizeof key, "Level%d", level); }
+void LevelKey(int16_t level, char (&key)[16]) { std::snprintf(key, sizeof key, LevelKeyFormat, level); }
 
 void WriteValue(const char* key, const char* value)
 {
@@ -218,7 +218,7 @@ int16_t ReadMediaPath(int16_t index, char* buffer, int16_t size, int isSound)
             return 0;
         std::snprintf(key, sizeof key, "%s", SoundKeyName(index));
     } else {
-        std::snprintf(key, sizeof key, "MidiFile%d", index);
+        std::snprintf(key, sizeof key, MidiFileKeyFormat, index);
     }
     Binding b;
     GetPrivateProfileString(b.section, key, "$", buffer, static_cast<uint32_t>(size), b.file);

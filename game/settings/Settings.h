@@ -15,6 +15,18 @@ enum SettingId : int16_t {
     SettingNumberOfMidiFiles = 203,
 };
 
+// The keys of the settings file, as the file spells them; the manager reads the same file.
+inline constexpr char MidiKey[] = "MIDI";
+inline constexpr char SoundsKey[] = "Sounds";
+inline constexpr char ColorKey[] = "Color";
+inline constexpr char HighestLevelKey[] = "Highest Level";
+inline constexpr char CurrentLevelKey[] = "Current Level";
+inline constexpr char CurrentScoreKey[] = "Current Score";
+inline constexpr char NumberOfMidiFilesKey[] = "Number of Midi Files";
+// The numbered keys: a level's progress record and a music file's path.
+inline constexpr char LevelKeyFormat[] = "Level%d";
+inline constexpr char MidiFileKeyFormat[] = "MidiFile%d";
+
 inline constexpr int SoundCount = 15;
 inline constexpr int MusicFileLimit = 20;
 inline constexpr int MediaPathSize = 256;

@@ -78,7 +78,7 @@ TEST_F(Completion, FirstTryOnLevelOneScoresAndWritesTheRecordThenStartsLevelTwo)
     EXPECT_EQ(shown.at(104), "Total Score:  500");
     EXPECT_EQ(shown.at(105), "You have established a time record for this level!");
     EXPECT_EQ(RecordOf(1), "ONE,0,500");
-    EXPECT_EQ(Setting("Current Score"), "500");
+    EXPECT_EQ(Setting(CurrentScoreKey), "500");
     EXPECT_EQ(CurrentScore, 500);
     EXPECT_EQ(Modals(), (std::vector<std::string>{"dialog: DLG_COMPLETE"}));
     EXPECT_EQ(starts, (std::vector<std::string>{"2"}));
@@ -91,7 +91,7 @@ TEST_F(Completion, CurrentLevelIsTheCompletedLevelWhenTheDialogWritesIt)
     std::string during;
     Game->Attempts = 0;
     OnNextModal([&during](const scripted::Modal&) {
-        during = Setting("Current Level");
+        during = Setting(CurrentLevelKey);
         return 0;
     });
     CompleteLevel(BoardWindow);
@@ -137,7 +137,7 @@ TEST_F(Completion, KeepsTheBetterTimeAndScoreOfACompletedRecord)
         EXPECT_EQ(shown.at(105), c.message);
         EXPECT_EQ(RecordOf(2), c.record);
         EXPECT_EQ(CurrentScore, 5000 + c.scoreAdded);
-        EXPECT_EQ(Setting("Current Score"), std::to_string(5000 + c.scoreAdded));
+        EXPECT_EQ(Setting(CurrentScoreKey), std::to_string(5000 + c.scoreAdded));
         EXPECT_EQ(shown.at(104), "Total Score:  " + std::to_string(5000 + c.scoreAdded));
     }
 }
@@ -208,8 +208,8 @@ TEST_F(Completion, ADialogThatCannotBeShownScoresNothingAndPlayGoesOn)
         }
         EXPECT_EQ(RecordOf(c.level), visit);
         EXPECT_EQ(CurrentScore, 300);
-        EXPECT_EQ(Setting("Current Score"), "300");
-        EXPECT_EQ(Setting("Current Level"), "1");
+        EXPECT_EQ(Setting(CurrentScoreKey), "300");
+        EXPECT_EQ(Setting(CurrentLevelKey), "1");
         if (c.ending) {
             EXPECT_TRUE(starts.empty());
             EXPECT_EQ(Game->EndingCounter, 1);

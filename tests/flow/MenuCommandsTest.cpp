@@ -77,7 +77,7 @@ TEST_F(Menu, NewGameAsksOnlyWhenPastLevelOneAndNoKeepsEverything)
     EXPECT_TRUE(Modals().empty());
     EXPECT_EQ(starts, (std::vector<std::string>{"1"}));
     EXPECT_EQ(CurrentScore, 0);
-    EXPECT_EQ(Setting("Current Score"), "0");
+    EXPECT_EQ(Setting(CurrentScoreKey), "0");
 
     StartLevel(3, 0);
     ASSERT_EQ(BusyAfterBanner(), 0);
@@ -96,9 +96,9 @@ TEST_F(Menu, NewGameAsksOnlyWhenPastLevelOneAndNoKeepsEverything)
     EXPECT_TRUE(starts.empty());
     EXPECT_EQ(Game->Level, 3);
     EXPECT_EQ(RecordOf(2), "ALPHA,40,1400");
-    EXPECT_EQ(Setting("Highest Level"), "3");
+    EXPECT_EQ(Setting(HighestLevelKey), "3");
     EXPECT_EQ(CurrentScore, 1400);
-    EXPECT_EQ(Setting("Current Score"), "1400");
+    EXPECT_EQ(Setting(CurrentScoreKey), "1400");
     EXPECT_EQ(PauseCount, 0);
     EXPECT_EQ(BusyCount, 0);
 
@@ -106,9 +106,9 @@ TEST_F(Menu, NewGameAsksOnlyWhenPastLevelOneAndNoKeepsEverything)
     Command(CmdNewGame);
     EXPECT_EQ(starts, (std::vector<std::string>{"1"}));
     EXPECT_EQ(RecordOf(2), "<none>");
-    EXPECT_EQ(Setting("Highest Level"), "1");
+    EXPECT_EQ(Setting(HighestLevelKey), "1");
     EXPECT_EQ(CurrentScore, 0);
-    EXPECT_EQ(Setting("Current Score"), "0");
+    EXPECT_EQ(Setting(CurrentScoreKey), "0");
 }
 
 TEST_F(Menu, PreviousAtLevelOneDoesNothingByCommandOrByCtrlP)
@@ -193,7 +193,7 @@ TEST_F(Menu, ExitTakesTheShutdownPathAndStoresTheLevel)
     EXPECT_FALSE(IsWindow(MainWindow));
     EXPECT_TRUE(scripted::QuitPosted());
     EXPECT_EQ(scripted::QuitCode(), 0);
-    EXPECT_EQ(Setting("Current Level"), "2");
+    EXPECT_EQ(Setting(CurrentLevelKey), "2");
 }
 
 TEST_F(Menu, SoundEffectsSwitchedOnPlaysSoundOnSoundAtOnceAndOffPlaysNothing)
@@ -207,7 +207,7 @@ TEST_F(Menu, SoundEffectsSwitchedOnPlaysSoundOnSoundAtOnceAndOffPlaysNothing)
         &asked);
     Command(CmdSoundEffects);
     EXPECT_EQ(SoundsOn, 1);
-    EXPECT_EQ(Setting("Sounds"), "1");
+    EXPECT_EQ(Setting(SoundsKey), "1");
     EXPECT_TRUE(Checked(CmdSoundEffects));
     EXPECT_EQ(MediaLog(), (std::vector<std::string>{"snd " + std::string(SoundPath(SoundOnSound)) + " " +
                                                     std::to_string(SND_ASYNC | SND_NODEFAULT)}));
@@ -219,7 +219,7 @@ TEST_F(Menu, SoundEffectsSwitchedOnPlaysSoundOnSoundAtOnceAndOffPlaysNothing)
     Command(CmdSoundEffects);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(SoundsOn, 0);
-    EXPECT_EQ(Setting("Sounds"), "0");
+    EXPECT_EQ(Setting(SoundsKey), "0");
     EXPECT_FALSE(Checked(CmdSoundEffects));
     EXPECT_TRUE(MediaLog().empty());
 }
@@ -235,14 +235,14 @@ TEST_F(Menu, ColorSwitchTogglesMonochromeAndWritesTheSetting)
     Command(CmdColor);
     scripted::ObserveCalls(nullptr);
     EXPECT_EQ(ColorMode, MonochromeMode);
-    EXPECT_EQ(Setting("Color"), "0");
+    EXPECT_EQ(Setting(ColorKey), "0");
     EXPECT_FALSE(Checked(CmdColor));
     EXPECT_NE(TileSheet, colourSheet);
     EXPECT_EQ(deleted, (std::vector<HANDLE>{colourSheet})) << "the replaced sheet is deleted";
 
     Command(CmdColor);
     EXPECT_EQ(ColorMode, PaletteMode);
-    EXPECT_EQ(Setting("Color"), "1");
+    EXPECT_EQ(Setting(ColorKey), "1");
     EXPECT_TRUE(Checked(CmdColor));
 }
 
@@ -257,7 +257,7 @@ TEST_F(Menu, ColorFromMonochromeChoosesAColourModeEvenOnAMonochromeDisplay)
     ASSERT_EQ(ColorMode, MonochromeMode);
     Command(CmdColor);
     EXPECT_EQ(ColorMode, SixteenColorMode) << "chosen from the display's lines, its colours untested";
-    EXPECT_EQ(Setting("Color"), "1");
+    EXPECT_EQ(Setting(ColorKey), "1");
     EXPECT_TRUE(Checked(CmdColor));
 }
 
@@ -275,7 +275,7 @@ TEST_F(Menu, ColorSwitchThatCannotLoadTheSheetKeepsTheModeAndStillWritesColor)
     EXPECT_EQ(ColorMode, PaletteMode);
     EXPECT_EQ(TileSheet, sheet);
     EXPECT_EQ(deletions, 0) << "the old sheet stays";
-    EXPECT_EQ(Setting("Color"), "1");
+    EXPECT_EQ(Setting(ColorKey), "1");
     EXPECT_TRUE(Checked(CmdColor));
     EXPECT_TRUE(Modals().empty()) << "no message";
     // With the sheet back the switch works again.
@@ -305,14 +305,14 @@ TEST_F(Menu, BackgroundMusicWritesWhatIsLeftAfterTryingToPlay)
     Command(CmdBackgroundMusic);
     EXPECT_EQ(MusicOn, 1);
     EXPECT_EQ(MusicPlaying, 1);
-    EXPECT_EQ(Setting("MIDI"), "1");
+    EXPECT_EQ(Setting(MidiKey), "1");
     EXPECT_TRUE(Checked(CmdBackgroundMusic));
     EXPECT_EQ(Count("open sequencer " + std::string(MidiPath(1)) + " "), 1u);
 
     Command(CmdBackgroundMusic);
     EXPECT_EQ(MusicOn, 0);
     EXPECT_EQ(MusicPlaying, 0);
-    EXPECT_EQ(Setting("MIDI"), "0");
+    EXPECT_EQ(Setting(MidiKey), "0");
     EXPECT_FALSE(Checked(CmdBackgroundMusic));
     EXPECT_EQ(Count("close "), 1u);
 
@@ -321,7 +321,7 @@ TEST_F(Menu, BackgroundMusicWritesWhatIsLeftAfterTryingToPlay)
         FakeMultimediaState()->openErrors.push_back({MidiPath(i), MCIERR_FILE_NOT_FOUND});
     Command(CmdBackgroundMusic);
     EXPECT_EQ(MusicOn, 0);
-    EXPECT_EQ(Setting("MIDI"), "0");
+    EXPECT_EQ(Setting(MidiKey), "0");
     EXPECT_FALSE(Checked(CmdBackgroundMusic));
     EXPECT_EQ(Modals(), (std::vector<std::string>{"box: None of the MIDI files specified in Plexova.ini were found."}));
 }

@@ -35,22 +35,17 @@ TEST_F(Settings, DefaultsWithNoFile)
 {
     struct Case {
         int16_t id;
-        const char* key;
         int16_t value;
     } cases[] = {
-        {SettingMidi, "MIDI", 0},
-        {SettingSounds, "Sounds", 0},
-        {SettingColor, "Color", 1},
-        {SettingHighestLevel, "Highest Level", 1},
-        {SettingCurrentLevel, "Current Level", 1},
-        {SettingCurrentScore, "Current Score", 0},
-        {SettingNumberOfMidiFiles, "Number of Midi Files", 3},
+        {SettingMidi, 0},         {SettingSounds, 0},       {SettingColor, 1},
+        {SettingHighestLevel, 1}, {SettingCurrentLevel, 1}, {SettingCurrentScore, 0},
+        {SettingNumberOfMidiFiles, 3},
     };
     for (const Case& c : cases) {
         int32_t def = -99;
-        EXPECT_STREQ(SettingKeyName(c.id, &def), c.key);
-        EXPECT_EQ(def, c.value) << c.key;
-        EXPECT_EQ(ReadSetting(c.id), c.value) << c.key;
+        EXPECT_NE(SettingKeyName(c.id, &def), nullptr) << c.id;
+        EXPECT_EQ(def, c.value) << c.id;
+        EXPECT_EQ(ReadSetting(c.id), c.value) << c.id;
     }
     EXPECT_EQ(ReadLongSetting(SettingCurrentScore), 0);
     int32_t untouched = 5;
@@ -59,12 +54,27 @@ TEST_F(Settings, DefaultsWithNoFile)
     EXPECT_FALSE(std::filesystem::exists(FilePath()));  // reading writes nothing
 }
 
+// The keys as a settings file spells them. Each value differs from its default and from the
+// others, so that a misspelt or swapped key fails.
+TEST_F(Settings, ReadsEachKeyAsTheFileSpellsIt)
+{
+    Given("MIDI=1\nSounds=2\nColor=0\nHighest Level=9\nCurrent Level=8\nCurrent Score=70000\n"
+          "Number of Midi Files=5\n");
+    EXPECT_EQ(ReadSetting(SettingMidi), 1);
+    EXPECT_EQ(ReadSetting(SettingSounds), 2);
+    EXPECT_EQ(ReadSetting(SettingColor), 0);
+    EXPECT_EQ(ReadSetting(SettingHighestLevel), 9);
+    EXPECT_EQ(ReadSetting(SettingCurrentLevel), 8);
+    EXPECT_EQ(ReadLongSetting(SettingCurrentScore), 70000);
+    EXPECT_EQ(ReadSetting(SettingNumberOfMidiFiles), 5);
+}
+
 TEST_F(Settings, NumbersAreWrittenAsDecimalTextInTheBoundSection)
 {
     WriteSetting(SettingCurrentLevel, 17);
     WriteLongSetting(SettingCurrentScore, -123456789);
-    EXPECT_EQ(Value("Current Level"), "17");
-    EXPECT_EQ(Value("Current Score"), "-123456789");
+    EXPECT_EQ(Value(CurrentLevelKey), "17");
+    EXPECT_EQ(Value(CurrentScoreKey), "-123456789");
     EXPECT_EQ(ReadSetting(SettingCurrentLevel), 17);
     EXPECT_EQ(ReadLongSetting(SettingCurrentScore), -123456789);
 
@@ -74,10 +84,10 @@ TEST_F(Settings, NumbersAreWrittenAsDecimalTextInTheBoundSection)
     } cases[] = {{"  -42xyz", -42}, {"+7", 7}, {"abc", 0}, {"", 0}, {"2147483647", 2147483647},
                  {"4294967296", 0}};
     for (const Case& c : cases) {
-        Set("Current Score", c.text);
+        Set(CurrentScoreKey, c.text);
         EXPECT_EQ(ReadLongSetting(SettingCurrentScore), c.value) << c.text;
     }
-    Set("Highest Level", "");  // present but empty: no digits, 0, not the default
+    Set(HighestLevelKey, "");  // present but empty: no digits, 0, not the default
     EXPECT_EQ(ReadSetting(SettingHighestLevel), 0);
 }
 
@@ -193,7 +203,7 @@ TEST_F(Settings, MediaPathsAndTheirDefaults)
 TEST_F(Settings, MusicFileCountIsKeptWithin0To20AndWrittenBack)
 {
     EXPECT_EQ(ReadMusicFileCount(), 3);
-    EXPECT_EQ(Value("Number of Midi Files"), "3");
+    EXPECT_EQ(Value(NumberOfMidiFilesKey), "3");
     struct Case {
         const char* stored;
         int16_t taken;
@@ -205,9 +215,9 @@ TEST_F(Settings, MusicFileCountIsKeptWithin0To20AndWrittenBack)
         {"65534", 0, "0"}, {"32768", 0, "0"},
     };
     for (const Case& c : cases) {
-        Set("Number of Midi Files", c.stored);
+        Set(NumberOfMidiFilesKey, c.stored);
         EXPECT_EQ(ReadMusicFileCount(), c.taken) << c.stored;
-        EXPECT_EQ(Value("Number of Midi Files"), c.written) << c.stored;
+        EXPECT_EQ(Value(NumberOfMidiFilesKey), c.written) << c.stored;
     }
 }
 
@@ -219,15 +229,15 @@ TEST_F(Settings, ResetProgressClearsTheRecordsUpToTheHighestLevel)
     for (const char* key : {"Level1", "Level4", "Level7"})
         EXPECT_EQ(Value(key), "<missing>") << key;
     EXPECT_EQ(Value("Level9"), "DDDD,3,3");
-    EXPECT_EQ(Value("Highest Level"), "1");
-    EXPECT_EQ(Value("Current Score"), "0");
-    EXPECT_EQ(Value("Current Level"), "6");
-    EXPECT_EQ(Value("MIDI"), "1");
+    EXPECT_EQ(Value(HighestLevelKey), "1");
+    EXPECT_EQ(Value(CurrentScoreKey), "0");
+    EXPECT_EQ(Value(CurrentLevelKey), "6");
+    EXPECT_EQ(Value(MidiKey), "1");
 
     Given("Highest Level=0\nLevel1=AAAA\n");
     ResetProgress();
     EXPECT_EQ(Value("Level1"), "AAAA");
-    EXPECT_EQ(Value("Highest Level"), "1");
+    EXPECT_EQ(Value(HighestLevelKey), "1");
 }
 
 } // namespace
