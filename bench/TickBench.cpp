@@ -2,6 +2,7 @@
 // bouncing on ice in the lower half, the hero walled off so that nothing ends the attempt.
 #include <benchmark/benchmark.h>
 
+#include "ScreenDouble.h"
 #include "board/GameState.h"
 #include "board/TileCode.h"
 #include "play/LevelStart.h"
@@ -12,6 +13,8 @@ namespace {
 
 void BuildCrowdedLevel()
 {
+    // The rules alone are measured: the screen's stand-in keeps no record of the calls.
+    Calls.recording = false;
     AllocGameState();
     ClearGameState(0);
     for (int y = 0; y < BoardSize; ++y)

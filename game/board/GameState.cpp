@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "play/Mechanisms.h"
-
 GameState* Game = nullptr;
 LevelCountersRecord LevelCounters = {};
 uint32_t RandomState = 0;
@@ -98,10 +96,9 @@ int16_t AddCreature(TileCode code, int16_t x, int16_t y, int16_t dx, int16_t dy,
     if (Top(x, y) != code) Bottom(x, y) = Top(x, y);
     Top(x, y) = code;
     list.count++;
-    TileCode beneath = Bottom(x, y);
-    if (beneath == Trap)
-        EnterTrap(x, y, -1, -1);
-    else if (IsAnyHeroCode(beneath))
+    // A creature placed on a Trap is caught by the trap mechanism, which belongs to the rules of
+    // play: PlaceCreature (play/Mechanisms.cpp) takes that step.
+    if (IsAnyHeroCode(Bottom(x, y)))
         Game->DeathReason = DeathByCreature;
     return 1;
 }

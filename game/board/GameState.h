@@ -155,7 +155,8 @@ int16_t FindSlider(int16_t x, int16_t y);
 MoverRecord* FindSliderRecord(TileCode code, int16_t x, int16_t y);
 
 // Appends a creature and puts it on the board; 1 when added. force 0 refuses a cell whose bottom
-// is a Cloner (that creature is the cloner's template).
+// is a Cloner (that creature is the cloner's template). Placed on the hero's cell it kills him;
+// the game places creatures through PlaceCreature, which also springs a Trap beneath.
 int16_t AddCreature(TileCode code, int16_t x, int16_t y, int16_t dx, int16_t dy, int16_t force);
 // Removes the CreatureList record at index (and its slider record when it slides); the board is
 // not touched. A bad index does nothing.

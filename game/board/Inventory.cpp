@@ -1,7 +1,7 @@
 #include "board/Inventory.h"
 
 #include "board/GameState.h"
-#include "sound/Sound.h"
+#include "board/Screen.h"
 
 InventoryRecord Inventory = {};
 int16_t InventoryChanged = 0;

@@ -2,9 +2,8 @@
 
 #include "board/GameState.h"
 #include "board/Inventory.h"
+#include "board/Screen.h"
 #include "form/FormData.h"
-#include "sound/Sound.h"
-#include "windows/View.h"
 
 uint16_t TileRuleWord(TileCode code, RuleMover mover) {
     // Only board codes have an entry; anything else stands as a wall.

@@ -3,19 +3,13 @@
 
 #include <cstdint>
 
+#include "board/Screen.h"
 #include "board/TileCode.h"
-#include "play/PlayTypes.h"
+#include "win16.h"
 #include "res/ResourceIds.h"
 
 // The game's total score.
 extern int32_t CurrentScore;
-
-// The hero has reached the Exit of the level in play: score it, then start the next level or the
-// ending. owner is the board window.
-void CompleteLevel(HWND owner);
-
-// One step of the ending: from the timer with repaint 0, from the board's paint with repaint 1.
-void PlayEnding(int16_t repaint);
 
 // Draws one tile enlarged to width x height at (x, y); a mover over a non-zero bottom code is
 // composed in the tile sheet's scratch cell first.

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "board/GameState.h"
+#include "board/Screen.h"
 #include "board/TileCode.h"
 #include "form/BindingPlaces.h"
 #include "form/FormData.h"
-#include "windows/Shell.h"
 
 namespace {
 
@@ -377,8 +377,7 @@ int16_t LoadLevelOrQuit(int16_t level)
 namespace {
 void DefaultCorruptReport(const char* message)
 {
-    ShowGameMessage(MainWindow, message, MB_ICONSTOP | MB_OK);
-    // Ends the program once the current operation is over.
-    PostMessage(MainWindow, WM_COMMAND, CmdExit, 0);
+    ShowGameMessage(MainWindow, message, GameMessageStop | GameMessageOk);
+    PostExitCommand();
 }
 } // namespace

@@ -4,15 +4,13 @@
 
 #include "board/GameState.h"
 #include "board/Rules.h"
+#include "board/Screen.h"
 #include "board/TileCode.h"
 #include "form/FormData.h"
 #include "play/Direction.h"
 #include "play/LevelStart.h"
 #include "play/Mechanisms.h"
 #include "play/ObjectMoves.h"
-#include "sound/Sound.h"
-#include "windows/InfoPanel.h"
-#include "windows/View.h"
 
 namespace {
 

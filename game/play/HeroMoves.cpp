@@ -3,17 +3,13 @@
 #include "board/GameState.h"
 #include "board/Inventory.h"
 #include "board/Rules.h"
+#include "board/Screen.h"
 #include "board/TileCode.h"
-#include "flow/Flow.h"
 #include "form/FormData.h"
 #include "play/LevelStart.h"
 #include "play/Mechanisms.h"
 #include "play/ObjectMoves.h"
 #include "play/Tick.h"
-#include "sound/Sound.h"
-#include "windows/InfoPanel.h"
-#include "windows/Shell.h"
-#include "windows/View.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "board/GameState.h"
 #include "board/Inventory.h"
+#include "board/Screen.h"
 #include "board/TileCode.h"
 #include "form/BindingPlaces.h"
 #include "levelset/LevelSet.h"
@@ -12,10 +13,6 @@
 #include "play/Tick.h"
 #include "res/ResourceIds.h"
 #include "settings/Settings.h"
-#include "sound/Sound.h"
-#include "windows/InfoPanel.h"
-#include "windows/Shell.h"
-#include "windows/View.h"
 
 namespace {
 
@@ -39,7 +36,7 @@ bool OfferSkip()
 {
     static const char text[] =
         "You seem to be having trouble with this level.\nWould you like to skip to the next level?";
-    return ShowGameMessage(MainWindow, text, MB_ICONQUESTION | MB_YESNO) == IDYES;
+    return ShowGameMessage(MainWindow, text, GameMessageQuestion | GameMessageYesNo) == GameAnswerYes;
 }
 
 }  // namespace
@@ -81,7 +78,7 @@ void ScanLevel()
             continue;
         int16_t dx = 0, dy = 0;
         DirectionOf(c, &dx, &dy);
-        AddCreature(c, x, y, dx, dy, 0);
+        PlaceCreature(c, x, y, dx, dy, 0);
     }
 
     bool heroFound = false;
@@ -117,8 +114,7 @@ void StartLevelCounters()
 {
     LevelCounters.SecondsLeft = Game->TimeLimit;
     LevelCounters.QuibsLeft = Game->QuibsRequired;
-    if (TimeCounterWindow)
-        SetWindowWord(TimeCounterWindow, CounterFlags, LevelCounters.SecondsLeft == 0 ? CounterDashes : 0);
+    ShowTimeCounterDashes(LevelCounters.SecondsLeft == 0 ? 1 : 0);
     StartGameTimer(GameTimer);
 }
 
@@ -129,14 +125,13 @@ void SetGameTitle(HWND window, int16_t level)
         title += ": ";
         title.append(Game->LevelTitle, strnlen(Game->LevelTitle, sizeof(Game->LevelTitle)));
     }
-    SetWindowText(window, title.c_str());
+    SetWindowTitle(window, title.c_str());
 }
 
 void UpdateLevelMenu(int16_t level)
 {
-    EnableMenuItem(MainMenu, CmdPrevious, MF_BYCOMMAND | (level <= 1 ? MF_GRAYED : MF_ENABLED));
-    EnableMenuItem(MainMenu, CmdNext,
-                   MF_BYCOMMAND | (level >= int32_t(Game->LevelCount) ? MF_GRAYED : MF_ENABLED));
+    EnableMenuCommand(CmdPrevious, level <= 1 ? 0 : 1);
+    EnableMenuCommand(CmdNext, level >= int32_t(Game->LevelCount) ? 0 : 1);
 }
 
 int16_t StartLevel(int16_t level, int16_t restart)
@@ -144,8 +139,7 @@ int16_t StartLevel(int16_t level, int16_t restart)
     GameState& g = *Game;
     const int16_t bannerWasShown = g.BannerShown;
 
-    HCURSOR keptCursor = SetCursor(LoadCursor(0, IDC_WAIT));
-    SetCapture(BoardWindow);
+    const uint16_t keptCursor = BeginWaitCursor();
 
     StopGameTimer(GameTimer);
     ClearInventory(0);
@@ -195,7 +189,7 @@ int16_t StartLevel(int16_t level, int16_t restart)
     g.ViewShiftX = 0;
     g.ViewShiftY = 0;
 
-    InvalidateRect(BoardWindow, nullptr, FALSE);
+    RepaintBoard();
     UpdateInfoPanel(InfoAll);
 
     // A level that could not be read writes nothing: the program is on its way out.
@@ -207,8 +201,7 @@ int16_t StartLevel(int16_t level, int16_t restart)
         }
     }
 
-    SetCursor(keptCursor);
-    ReleaseCapture();
+    EndWaitCursor(keptCursor);
 
     if (g_startHook)
         g_startHook(g_startContext, g.Level, restart);

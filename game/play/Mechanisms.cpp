@@ -7,8 +7,6 @@
 #include "board/TileCode.h"
 #include "form/FormData.h"
 #include "play/ObjectMoves.h"
-#include "sound/Sound.h"
-#include "windows/View.h"
 
 namespace {
 
@@ -129,6 +127,15 @@ void EnterTrap(int16_t tx, int16_t ty, int16_t ex, int16_t ey)
         links[i].HoldFlag = hold;
 }
 
+int16_t PlaceCreature(TileCode code, int16_t x, int16_t y, int16_t dx, int16_t dy, int16_t force)
+{
+    if (!AddCreature(code, x, y, dx, dy, force))
+        return 0;
+    if (Bottom(x, y) == Trap)
+        EnterTrap(x, y, -1, -1);
+    return 1;
+}
+
 void ReleaseTrap(int16_t bx, int16_t by, int16_t interrupt)
 {
     PlaySoundEffect(SwitchSound, interrupt);
@@ -167,7 +174,7 @@ void ActivateCloner(HDC hdc, int16_t bx, int16_t by, int16_t interrupt)
             return;
         if (FindCreature(cx, cy) != -1)
             return;  // the last clone has not left yet
-        if (!AddCreature(t, cx, cy, dx, dy, 1))
+        if (!PlaceCreature(t, cx, cy, dx, dy, 1))
             return;
         InvalidateCell(nx, ny);
         return;

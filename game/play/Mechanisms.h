@@ -2,6 +2,7 @@
 // button, the lookups over the links, and the tile sheet position of a code.
 #pragma once
 
+#include "board/TileCode.h"
 #include "play/PlayTypes.h"
 
 struct ButtonList;
@@ -19,6 +20,10 @@ void ReverseStraightOnlyCreatures(HDC hdc, int16_t interrupt);
 // Something entered the trap at (tx, ty) from (ex, ey) ((-1, -1) for none): sets the HoldFlag of
 // each of the trap's links.
 void EnterTrap(int16_t tx, int16_t ty, int16_t ex, int16_t ey);
+
+// AddCreature, then a creature placed on a Trap is caught at once (EnterTrap with no excepted
+// cell). The level-start scan and the cloner place creatures this way. 1 when added.
+int16_t PlaceCreature(TileCode code, int16_t x, int16_t y, int16_t dx, int16_t dy, int16_t force);
 
 // A trap at (x, y) holds what stands in it: no link names the trap, or its first link holds.
 bool TrapHolds(int16_t x, int16_t y);

@@ -2,11 +2,10 @@
 
 #include "board/GameState.h"
 #include "board/Rules.h"
+#include "board/Screen.h"
 #include "board/TileCode.h"
 #include "form/FormData.h"
 #include "play/Mechanisms.h"
-#include "sound/Sound.h"
-#include "windows/View.h"
 
 namespace {
 

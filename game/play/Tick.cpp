@@ -1,18 +1,14 @@
 #include "play/Tick.h"
 
 #include "board/GameState.h"
+#include "board/Screen.h"
 #include "board/TileCode.h"
-#include "flow/Flow.h"
 #include "play/Creatures.h"
 #include "play/Direction.h"
 #include "play/HeroMoves.h"
 #include "play/LevelStart.h"
 #include "play/ObjectMoves.h"
 #include "res/ResourceIds.h"
-#include "sound/Sound.h"
-#include "windows/InfoPanel.h"
-#include "windows/Shell.h"
-#include "windows/View.h"
 
 uint16_t TickCounter = 0;
 int16_t BusyCount = 0;
@@ -96,22 +92,22 @@ int16_t StartGameTimer(int16_t id)
     UINT period = id == GameTimer ? GameTimerPeriod : id == SlowGameTimer ? SlowGameTimerPeriod : 0;
     if (period == 0)
         return 0;
-    if (SetTimer(BoardWindow, UINT(id), period, nullptr) != 0)
+    if (SetBoardTimer(uint16_t(id), period))
         return 1;
-    ShowGameMessage(MainWindow, "Not enough system timers are available.", MB_ICONEXCLAMATION | MB_OK);
-    PostMessage(MainWindow, WM_COMMAND, CmdExit, 0);
+    ShowGameMessage(MainWindow, "Not enough system timers are available.", GameMessageExclamation | GameMessageOk);
+    PostExitCommand();
     return 0;
 }
 
-void StopGameTimer(int16_t id) { KillTimer(BoardWindow, UINT(id)); }
+void StopGameTimer(int16_t id) { KillBoardTimer(uint16_t(id)); }
 
 void PauseGame()
 {
     EnterBusy();
     PauseCount = int16_t(PauseCount + 1);
-    CheckMenuItem(MainMenu, CmdPause, MF_BYCOMMAND | (PauseCount > 0 ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuCommand(CmdPause, PauseCount > 0 ? 1 : 0);
     SetGameTitle(MainWindow, Game ? Game->Level : 0);
-    InvalidateRect(BoardWindow, nullptr, FALSE);
+    RepaintBoard();
 }
 
 void ResumeGame()
@@ -120,10 +116,10 @@ void ResumeGame()
     const bool removed = PauseCount > 0;
     if (removed)
         PauseCount = int16_t(PauseCount - 1);
-    CheckMenuItem(MainMenu, CmdPause, MF_BYCOMMAND | (PauseCount > 0 ? MF_CHECKED : MF_UNCHECKED));
-    DrawMenuBar(MainWindow);
+    CheckMenuCommand(CmdPause, PauseCount > 0 ? 1 : 0);
+    RedrawMenuBar();
     SetGameTitle(MainWindow, Game ? Game->Level : 0);
-    InvalidateRect(BoardWindow, nullptr, FALSE);
+    RepaintBoard();
     if (removed)
         LeaveBusy();
 }
@@ -144,7 +140,7 @@ LRESULT OnGameTimer(WPARAM id)
 void GameTick(uint16_t tick)
 {
     GameState& g = *Game;
-    HDC dc = GetDC(BoardWindow);
+    HDC dc = GetBoardDC();
 
     if ((tick & 1) == 0) {
         if (g.HeroSliding) {
@@ -206,7 +202,7 @@ void GameTick(uint16_t tick)
     MoveSliders(dc);
     if (EndingStarted())
         goto done;
-    ReleaseDC(BoardWindow, dc);
+    ReleaseBoardDC(dc);
     dc = 0;
 
     if (LevelCounters.SecondsLeft > 0 && tick != 0 && tick % 10 == 0) {
@@ -225,5 +221,5 @@ void GameTick(uint16_t tick)
 
 done:
     if (dc)
-        ReleaseDC(BoardWindow, dc);
+        ReleaseBoardDC(dc);
 }

@@ -2,7 +2,10 @@
 // and the code that loads them, sends their commands or addresses their controls.
 #pragma once
 
-#include "win16.h"
+#include <cstdint>
+
+// The windowing layer's word type, as a plain number: the rules name commands without its header.
+using UINT = uint16_t;
 
 // Command numbers of the menu and the accelerators. 108 has no item in the resource: the hidden
 // chord appends it.

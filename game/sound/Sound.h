@@ -3,38 +3,12 @@
 
 #include <cstdint>
 
+#include "board/Screen.h"
 #include "win16.h"
-
-// Sound effect numbers; each is named by its settings key.
-enum SoundNumber : int16_t {
-    PickUpToolSound = 0,
-    OpenDoorSound = 1,
-    QuibDeathSound = 2,
-    LevelCompleteSound = 3,
-    SocketSound = 4,
-    BlockedMoveSound = 5,
-    ThiefSound = 6,
-    SoundOnSound = 7,
-    PickUpQuibSound = 8,
-    SwitchSound = 9,
-    SplashSound = 10,
-    BombSound = 11,
-    TeleportSound = 12,
-    TickSound = 13,
-    QuibDeathByTimeSound = 14,
-};
-inline constexpr int16_t SoundEffectCount = 15;
 
 // Switches of the settings keys "Sounds" and "MIDI".
 extern int16_t SoundsOn;
 extern int16_t MusicOn;
-
-// Plays sound effect `sound` (0..14). interrupt non-zero cuts off a sound that is playing;
-// 0 plays only when none is.
-void PlaySoundEffect(int16_t sound, int16_t interrupt);
-
-// Starts the music of `level`. Result 1 when a MIDI file is playing, else 0.
-int16_t PlayLevelMusic(int16_t level);
 
 // The multimedia library, bound at run time; 0 when absent.
 extern HINSTANCE MultimediaLibrary;

@@ -5,18 +5,9 @@
 #include <cstdint>
 
 #include "board/Inventory.h"
+#include "board/Screen.h"
 #include "board/TileCode.h"
 #include "win16.h"
-
-// Bits of UpdateInfoPanel, handled in the order time, quibs, level, inventory, hint.
-enum InfoPanelFlags : uint16_t {
-    InfoTime = 0x01,
-    InfoQuibs = 0x02,
-    InfoInventory = 0x04,
-    InfoHint = 0x08,
-    InfoLevel = 0x20,
-    InfoAll = 0x3F,
-};
 
 // Window words of CounterClass (byte offsets).
 inline constexpr int CounterValue = 0;  // the unsigned value shown
@@ -42,14 +33,11 @@ extern uint16_t DigitImageOffsets[DigitImageCount];
 // The hint window; 0 while none exists.
 extern HWND HintWindow;
 
-void UpdateInfoPanel(uint16_t flags);
 void ShowHintWindow();
 void HideHintWindow();
 
 // The text for a DeathReason.
 const char* DeathMessageText(int16_t reason);
-// Shows the death message of GameState's DeathReason without a beep; the box's answer.
-int16_t ShowDeathMessage();
 
 int16_t LoadDigitImages();
 void FreeDigitImages();

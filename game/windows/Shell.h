@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "board/Screen.h"
 #include "res/ResourceIds.h"
 #include "win16.h"
 
@@ -11,8 +12,6 @@
 extern HINSTANCE ProgramInstance;
 extern HMENU MainMenu;       // menu "QuibsMenu"; 0 when it could not be loaded
 extern HACCEL Accelerators;  // accelerator table "QuibsMenu"
-extern HWND MainWindow;
-extern HWND BoardWindow;
 extern HWND InfoWindow;
 extern HWND LevelCounterWindow;
 extern HWND TimeCounterWindow;
@@ -51,9 +50,6 @@ inline constexpr int InventoryWindowId = 5;
 inline constexpr int HintWindowId = 6;
 inline constexpr int InfoWindowId = 7;
 
-// The game's caption of every message box.
-inline constexpr const char GameCaption[] = "Quibbix";
-
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
 // Registers the six window classes; non-zero when all succeeded, 0 at the first failure.
@@ -71,10 +67,6 @@ void ReleaseAfterMessageLoop();
 LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT BOARDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT INFOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The message box of the game: holds play while open, beeps with the icon's sound when sound
-// effects are on. Returns the box's answer.
-int ShowGameMessage(HWND owner, LPCSTR text, UINT type);
 
 void PaintMainBackground(HWND mainWindow, const PAINTSTRUCT* ps);
 

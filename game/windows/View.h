@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "board/Screen.h"
 #include "board/TileCode.h"
 #include "win16.h"
 
@@ -57,19 +58,12 @@ int16_t ViewTargetOrigin(int16_t pos, int16_t size);
 int16_t IsCellInView(int16_t x, int16_t y);
 // The board-window rectangle of cell (x, y). One shared rectangle, overwritten by the next call.
 RECT* CellRect(int16_t x, int16_t y);
-// Invalidates the cell in the board window (no erase) when it is in view.
-void InvalidateCell(int16_t x, int16_t y);
 
 // Draws one 32 x 32 tile at (px, py): a mover over a non-zero bottom code is composed in the
 // scratch cell first, anything else is its top code's own cell.
 void DrawTile(HDC dc, int16_t px, int16_t py, TileCode top, TileCode bottom);
 void DrawSingleTile(HDC dc, int16_t px, int16_t py, TileCode code);
-// Draws board cell (x, y) at once when it is in view.
-void DrawCell(HDC dc, int16_t x, int16_t y);
 
-// After the hero moved from (oldX, oldY) to (newX, newY): keep the view around him and redraw
-// his two cells.
-void CenterViewOnHero(HDC dc, int16_t newX, int16_t newY, int16_t oldX, int16_t oldY);
 // Moves the view by whole cells, drawing only the uncovered strip.
 void ScrollView(HDC dc, int16_t dX, int16_t dY, int16_t newX, int16_t newY, int16_t oldX,
                 int16_t oldY);

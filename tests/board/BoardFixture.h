@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "BoardDoubles.h"
+#include "ScreenDouble.h"
 #include "board/GameState.h"
 #include "board/Inventory.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "BoardDoubles.h"
+#include "ScreenDouble.h"
 #include "board/GameState.h"
 #include "board/Inventory.h"
 #include "board/Rules.h"

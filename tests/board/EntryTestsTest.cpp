@@ -5,7 +5,7 @@
 
 #include "BoardFixture.h"
 #include "board/Rules.h"
-#include "sound/Sound.h"
+#include "board/Screen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
-#include "sound/Sound.h"
+#include "board/Screen.h"
 
 namespace {
 

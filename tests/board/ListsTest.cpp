@@ -85,9 +85,9 @@ TEST_F(Lists, AddCreaturePutsItOnTheBoard) {
     AddCreature(ChasingCreatureEast, 5, 3, 1, 0, 0);
     EXPECT_EQ(Bottom(5, 3), Ice);
     EXPECT_EQ(Game->DeathReason, HeroLives);
-    EXPECT_TRUE(Calls.trapsEntered.empty());
 }
 
+// The trap that catches a creature placed on it is sprung by PlaceCreature (tests/play).
 TEST_F(Lists, AddCreatureOntoTheHeroOrATrap) {
     Place(6, 6, HeroWest, Floor);
     AddCreature(WanderingCreatureNorth, 6, 6, 0, -1, 1);
@@ -102,7 +102,8 @@ TEST_F(Lists, AddCreatureOntoTheHeroOrATrap) {
     Game->DeathReason = 0;
     Place(8, 6, Trap, Floor);
     AddCreature(WanderingCreatureNorth, 8, 6, 0, -1, 1);
-    EXPECT_EQ(Calls.trapsEntered, (std::vector<TrapCall>{{8, 6, -1, -1}}));
+    EXPECT_EQ(Top(8, 6), WanderingCreatureNorth);
+    EXPECT_EQ(Bottom(8, 6), Trap);
     EXPECT_EQ(Game->DeathReason, HeroLives);
 }
 

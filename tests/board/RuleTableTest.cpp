@@ -1,7 +1,7 @@
 // The tile-rule table of the shipped form, entry by entry, and its lookups.
 #include <gtest/gtest.h>
 
-#include "BoardDoubles.h"
+#include "ScreenDouble.h"
 #include "board/Rules.h"
 #include "form/FormData.h"
 #include "form/FormDataBuild.h"

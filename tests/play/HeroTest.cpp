@@ -3,7 +3,7 @@
 #include "PlayFixture.h"
 #include "play/HeroMoves.h"
 #include "play/Tick.h"
-#include "windows/Shell.h"
+#include "board/Screen.h"
 
 using HeroMoves = PlayTest;
 
@@ -43,9 +43,9 @@ TEST_F(HeroMoves, HeroOffTheBoardNeitherMovesNorTurns)
         const std::vector<TileCode> top(std::begin(Game->TopLayer), std::end(Game->TopLayer));
         const std::vector<TileCode> bottom(std::begin(Game->BottomLayer), std::end(Game->BottomLayer));
         Calls.Clear();
-        HDC dc = GetDC(BoardWindow);
+        HDC dc = GetBoardDC();
         EXPECT_EQ(MoveHero(dc, 1, 0, 1, 1), 0);
-        ReleaseDC(BoardWindow, dc);
+        ReleaseBoardDC(dc);
         EXPECT_EQ(std::vector<TileCode>(std::begin(Game->TopLayer), std::end(Game->TopLayer)), top);
         EXPECT_EQ(std::vector<TileCode>(std::begin(Game->BottomLayer), std::end(Game->BottomLayer)), bottom);
         EXPECT_TRUE(Calls.drawn.empty());
@@ -183,9 +183,9 @@ TEST_F(HeroMoves, SlidingOntoIceCancelsAQueuedMoveAgainstTheSlide)
     Game->QueuedMove = 1;
     Game->QueuedDx = -1;
     Game->QueuedDy = 0;
-    HDC dc = GetDC(BoardWindow);
+    HDC dc = GetBoardDC();
     MoveHero(dc, 1, 0, 0, 1);
-    ReleaseDC(BoardWindow, dc);
+    ReleaseBoardDC(dc);
     EXPECT_EQ(Game->QueuedMove, 0);
     EXPECT_EQ(Game->KeyedMoveMark, 1);
 }

@@ -24,6 +24,30 @@ TEST_F(Mechanisms, ToggleButtonSwapsBothLayersSilentlyAfterTheHeroIsDrawn)
     EXPECT_LT(hero, wall);
 }
 
+TEST_F(Mechanisms, ACreaturePlacedOnATrapIsCaughtAtOnce)
+{
+    // Listed on a released trap at level start: the scan's placing springs it (no excepted cell).
+    Board({"@......", ".u.....", "......."});
+    Creature(3, 1, ChasingCreatureEast);
+    Under(3, 1, Trap);
+    TrapLinkOf(1, 1, 3, 1, 0);
+    Begin();
+    EXPECT_EQ(Game->CreatureList.count, 1);
+    EXPECT_EQ(Game->TrapLinkList[0].HoldFlag, 1);
+
+    // The list operation alone puts the creature there; placing it also catches it.
+    Game->TrapLinkList[0].HoldFlag = 0;
+    Top(5, 2) = Trap;
+    TrapLinkOf(1, 1, 5, 2, 0);
+    ASSERT_EQ(AddCreature(ChasingCreatureEast, 5, 2, 1, 0, 1), 1);
+    EXPECT_EQ(Game->TrapLinkList[1].HoldFlag, 0);
+    Top(5, 2) = Trap;
+    ASSERT_EQ(PlaceCreature(ChasingCreatureEast, 5, 2, 1, 0, 1), 1);
+    EXPECT_EQ(Bottom(5, 2), Trap);
+    EXPECT_EQ(Game->TrapLinkList[1].HoldFlag, 1);
+    EXPECT_EQ(Game->TrapLinkList[0].HoldFlag, 0) << "only the links of the trap entered";
+}
+
 TEST_F(Mechanisms, TrapLinksRunAndButtons)
 {
     // Two buttons to one trap (links 0 and 1), and button (1,3) linked to two traps.

@@ -6,10 +6,11 @@
 #include <filesystem>
 
 #include "board/Inventory.h"
+#include "form/BindingPlaces.h"
 #include "play/HeroMoves.h"
 #include "play/LevelStart.h"
 #include "play/Tick.h"
-#include "windows/Shell.h"
+#include "board/Screen.h"
 
 namespace {
 
@@ -56,6 +57,33 @@ FixtureEnvironment* g_environment =
 }  // namespace
 
 const char* FixtureFolder() { return g_environment->folder_.c_str(); }
+
+namespace {
+// Level completion without its dialog (a dialog that cannot be shown counts as cancelled): the
+// ending after the bound transition or last level, else the next level's fresh start.
+void CompleteWithoutDialog(int16_t level)
+{
+    if (level == int16_t(TransitionLevel(2)) || level == int16_t(LastLevel(3))) {
+        Game->EndingCounter = 1;
+        Game->HeroSliding = 0;
+        Game->DeathReason = 0;
+        Game->SliderList.count = 0;
+        Game->CreatureList.count = 0;
+        return;
+    }
+    StartLevel(int16_t(level + 1), 0);
+}
+}  // namespace
+
+void HookPlayObservers()
+{
+    SetLevelStartHook(
+        [](void*, int16_t level, int16_t restart) {
+            Calls.Note("start " + std::to_string(level) + " " + std::to_string(restart));
+        },
+        nullptr);
+    SetLevelCompletion(CompleteWithoutDialog);
+}
 
 void PlayTest::SetUp()
 {
@@ -145,7 +173,7 @@ void PlayTest::Key(int16_t dx, int16_t dy)
         Game->BannerShown = 0;
         LeaveBusy();
     }
-    HDC dc = GetDC(BoardWindow);
+    HDC dc = GetBoardDC();
     MoveHero(dc, dx, dy, 1, 1);
-    ReleaseDC(BoardWindow, dc);
+    ReleaseBoardDC(dc);
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayDoubles.h"
+#include "ScreenDouble.h"
 #include "board/GameState.h"
 #include "board/Inventory.h"
 #include "board/TileCode.h"
@@ -53,6 +53,9 @@ struct Draws {
         return ((state >> 16) & 0x7FFF) % n;
     }
 };
+
+// Records level starts in Calls.log and completes levels without the dialog.
+void HookPlayObservers();
 
 // The compiled fixture level set, copied in as the bound level-set file of a temporary folder.
 const char* FixtureFolder();

@@ -1,0 +1,126 @@
+// The seam between the rules and the screen: every call that board/, play/ and levelset/ make to
+// draw, refresh the info panel, show a message box, play a sound, drive the board window's timer,
+// cursor, title and menu, or take a level-flow step. The rules include this header and nothing of
+// windows/, dialogs/, flow/ or sound/; the screen side implements it, and the tests and the
+// benchmark link one recording stand-in (tests/common/ScreenDouble.cpp) in its place.
+#pragma once
+
+#include <cstdint>
+
+// The platform's handles as the rules pass them back: plain 16-bit numbers, the same types that the
+// windowing layer's header gives them.
+using HWND = uint16_t;
+using HDC = uint16_t;
+
+// The main window and the board window (windows/Shell.cpp): owners and targets of the calls below.
+extern HWND MainWindow;
+extern HWND BoardWindow;
+
+// The game's caption of every message box and the start of the main window's title.
+inline constexpr const char GameCaption[] = "Quibbix";
+
+// --- Board view (windows/View.cpp) ---
+
+// Draws board cell (x, y) at once when it is in view.
+void DrawCell(HDC dc, int16_t x, int16_t y);
+// Invalidates the cell in the board window (no erase) when it is in view.
+void InvalidateCell(int16_t x, int16_t y);
+// After the hero moved from (oldX, oldY) to (newX, newY): keep the view around him and redraw
+// his two cells.
+void CenterViewOnHero(HDC dc, int16_t newX, int16_t newY, int16_t oldX, int16_t oldY);
+
+// --- Board window (windows/Screen.cpp) ---
+
+// The board window's device context for one tick's drawing, and its release.
+HDC GetBoardDC();
+void ReleaseBoardDC(HDC dc);
+// The whole board window repainted (no erase) at its next paint.
+void RepaintBoard();
+// The wait cursor with the mouse held by the board window; returns the cursor it replaced, which
+// EndWaitCursor puts back before it lets the mouse go.
+uint16_t BeginWaitCursor();
+void EndWaitCursor(uint16_t keptCursor);
+// Window timer id on the board window; 1 when it runs, 0 when no timer was free.
+int16_t SetBoardTimer(uint16_t id, uint16_t period);
+void KillBoardTimer(uint16_t id);
+
+// --- Main window: title and menu (windows/Screen.cpp) ---
+
+void SetWindowTitle(HWND window, const char* text);
+// Enables or grays, checks or unchecks one menu command; RedrawMenuBar shows the change.
+void EnableMenuCommand(uint16_t command, int16_t enabled);
+void CheckMenuCommand(uint16_t command, int16_t checked);
+void RedrawMenuBar();
+// Posts the Exit command to the main window: the program ends once the current operation is over.
+void PostExitCommand();
+
+// --- Message boxes (windows/Shell.cpp, windows/InfoPanel.cpp) ---
+
+// Styles and answers of the game's message box, numbered as the windowing layer numbers them.
+enum GameMessageStyle : uint16_t {
+    GameMessageOk = 0x0000,
+    GameMessageYesNo = 0x0004,
+    GameMessageStop = 0x0010,
+    GameMessageQuestion = 0x0020,
+    GameMessageExclamation = 0x0030,
+};
+enum GameMessageAnswer : int {
+    GameAnswerOk = 1,
+    GameAnswerYes = 6,
+    GameAnswerNo = 7,
+};
+// The message box of the game (windows/Shell.cpp): holds play while open, beeps with the icon's
+// sound when sound effects are on. Returns the box's answer.
+int ShowGameMessage(HWND owner, const char* text, uint16_t type);
+// The death message of GameState's DeathReason, without a beep (windows/InfoPanel.cpp).
+int16_t ShowDeathMessage();
+
+// --- Info panel (windows/InfoPanel.cpp; the time counter's dashes windows/Screen.cpp) ---
+
+// Bits of UpdateInfoPanel, handled in the order time, quibs, level, inventory, hint.
+enum InfoPanelFlags : uint16_t {
+    InfoTime = 0x01,
+    InfoQuibs = 0x02,
+    InfoInventory = 0x04,
+    InfoHint = 0x08,
+    InfoLevel = 0x20,
+    InfoAll = 0x3F,
+};
+void UpdateInfoPanel(uint16_t flags);
+// The time counter shows dashes (an untimed level) when dashes is non-zero, else its digits.
+void ShowTimeCounterDashes(int16_t dashes);
+
+// --- Sound (sound/Sound.cpp) ---
+
+// Sound effect numbers; each is named by its settings key.
+enum SoundNumber : int16_t {
+    PickUpToolSound = 0,
+    OpenDoorSound = 1,
+    QuibDeathSound = 2,
+    LevelCompleteSound = 3,
+    SocketSound = 4,
+    BlockedMoveSound = 5,
+    ThiefSound = 6,
+    SoundOnSound = 7,
+    PickUpQuibSound = 8,
+    SwitchSound = 9,
+    SplashSound = 10,
+    BombSound = 11,
+    TeleportSound = 12,
+    TickSound = 13,
+    QuibDeathByTimeSound = 14,
+};
+inline constexpr int16_t SoundEffectCount = 15;
+// Plays sound effect `sound` (0..14). interrupt non-zero cuts off a sound that is playing;
+// 0 plays only when none is.
+void PlaySoundEffect(int16_t sound, int16_t interrupt);
+// Starts the music of `level`. Result 1 when a MIDI file is playing, else 0.
+int16_t PlayLevelMusic(int16_t level);
+
+// --- Level flow (flow/Flow.cpp, flow/Ending.cpp) ---
+
+// The hero has reached the Exit of the level in play: score it, then start the next level or the
+// ending. owner is the board window.
+void CompleteLevel(HWND owner);
+// One step of the ending: from the timer with repaint 0, from the board's paint with repaint 1.
+void PlayEnding(int16_t repaint);
