@@ -1,6 +1,7 @@
 #include "EXEStatsUnit.h"
 
 #include "Conversions.h"
+#include "DialogKeys.h"
 #include "Dialogs.h"
 #include "ui_EXEStatsUnit.h"
 
@@ -9,6 +10,7 @@ TEXEStats::TEXEStats(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     FitCaptions(this);  // the captions get the width that the platform's font needs
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(229, 133);
+    KeepOpenOnEscape(this);  // no cancel button
     connect(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(ui->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ui->MaxLvl, &QLineEdit::textChanged, this, [this] { RunHandler([this] { MaxLvlChange(); }); });

@@ -1,6 +1,7 @@
 #include "FilePropertiesUnit.h"
 
 #include "Conversions.h"
+#include "DialogKeys.h"
 #include "Dialogs.h"
 #include "MainUnit.h"
 #include "ui_FilePropertiesUnit.h"
@@ -11,6 +12,7 @@ TFilePropertiesForm::TFilePropertiesForm(QWidget* parent)
     FitCaptions(this);  // the captions get the width that the platform's font needs
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(313, 289);
+    KeepOpenOnEscape(this);  // no cancel button
     const int scoreWidths[] = {42, 38, 80, 36};
     for (int c = 0; c < 4; ++c) ui->Scores->setColumnWidth(c, scoreWidths[c]);
     for (int c = 0; c < 3; ++c) ui->BoldScores->setColumnWidth(c, scoreWidths[c]);

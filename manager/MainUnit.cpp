@@ -12,12 +12,16 @@
 #include "registry/Registry.h"
 #include "ui_MainUnit.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+
+#include <filesystem>
+#include <unordered_set>
 
 TDatFile CurrentLevelSet;
 uint32_t TotalScore = 0;
@@ -62,15 +66,38 @@ void SetStyle(QWidget* control, bool bold, bool italic) {
 // no longer chosen).
 class KeepSelectionBelowTheLastItem : public QObject {
 public:
-    explicit KeepSelectionBelowTheLastItem(QListWidget* list) : QObject(list), FList(list) {}
+    explicit KeepSelectionBelowTheLastItem(QListView* list) : QObject(list), FList(list) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
-        return FList->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == nullptr;
+        return !FList->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid();
     }
 
 private:
-    QListWidget* FList;
+    QListView* FList;
 };
+
+// The keys of a profile section, in lower case. A level without a key reads as an empty value, so
+// the levels of a set (up to 65,535) are looked up in the file only where it holds their keys.
+std::unordered_set<std::string> SectionKeys(const std::string& file, const std::string& section) {
+    std::error_code ec;
+    const uintmax_t length = std::filesystem::file_size(ProfilePath(file.c_str()), ec);
+    // The names and their zero bytes are never longer than the file; twice that leaves room for
+    // a file that grows meanwhile, and a list filling more than half the room is read again.
+    std::vector<char> names(ec ? 64 : size_t(length) * 2 + 64);
+    uint32_t used = 0;
+    for (;;) {
+        used = GetPrivateProfileString(section.c_str(), nullptr, "", names.data(), uint32_t(names.size()), file.c_str());
+        if (size_t(used) * 2 + 4 < names.size()) break;
+        names.resize(names.size() * 2);
+    }
+    std::unordered_set<std::string> keys;
+    for (size_t at = 0; at < used;) {
+        std::string name = LowerCase(names.data() + at);
+        at += name.size() + 1;
+        keys.insert(std::move(name));
+    }
+    return keys;
+}
 
 // A control's text is a zero-ended string: a zero byte inside a level's text ends what it shows.
 QString ControlText(const std::string& text) { return ToQ(text.substr(0, text.find('\0'))); }
@@ -86,6 +113,38 @@ void SetText(QWidget* control, const std::string& text) {
 
 }  // namespace
 
+// The level list's entries: the first Count levels of the open set as "number - title", made only
+// for the rows the list shows, so a set of any size fills the list at once.
+class TLevelListModel : public QAbstractListModel {
+public:
+    TLevelListModel(const TDatFile& set, QObject* parent) : QAbstractListModel(parent), FSet(set) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : FCount; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !checkIndex(index, CheckIndexOption::IndexIsValid))
+            return {};
+        return ToQ(LevelListEntry(FSet.Levels[size_t(index.row())]));
+    }
+
+    // The flags that list items have always had, so the entries keep their accessible states.
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+    }
+
+    // Shows the first count levels of the set (never more than it holds), with no selection.
+    void Show(int count) {
+        beginResetModel();
+        FCount = std::min<int>(count, int(FSet.Levels.size()));
+        endResetModel();
+    }
+
+private:
+    const TDatFile& FSet;
+    int FCount = 0;
+};
+
 TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), FSetup(setup) {
     MainForm = this;  // the form is reachable while its creation runs, as UpdateMainFormButtons needs
@@ -93,7 +152,6 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
     FitCaptions(this);  // the captions get the width that the platform's font needs
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(243, 392);
     move(296, 120);
     // Read-only fields: button-face background, black text.
     for (QWidget* field : {static_cast<QWidget*>(ui->Name), static_cast<QWidget*>(ui->Pass),
@@ -106,20 +164,12 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
         p.setColor(QPalette::Text, Qt::black);
         field->setPalette(p);
     }
+    FLevelList = new TLevelListModel(CurrentLevelSet, this);
+    ui->lsLevels->setModel(FLevelList);
     ui->lsLevels->setItemDelegate(new TLevelItemDelegate(ui->lsLevels));
     ui->lsLevels->viewport()->installEventFilter(new KeepSelectionBelowTheLastItem(ui->lsLevels));
     ui->InfoTabs->addTab("Level Stats");
     ui->InfoTabs->addTab("Score Data");
-    ui->InfoTabs->setDrawBase(false);
-    ui->InfoTabs->setExpanding(false);
-    // Tabs as flat buttons: the chosen one pressed in, the others flat until the mouse is over them.
-    ui->InfoTabs->setStyleSheet(
-        "QTabBar::tab { border: 1px solid transparent; border-radius: 0; background: transparent;"
-        " padding: 3px 6px; margin-right: 2px; }"
-        "QTabBar::tab:selected { border-color: palette(dark) palette(light) palette(light) palette(dark);"
-        " background: palette(midlight); }"
-        "QTabBar::tab:hover:!selected { border-color: palette(light) palette(dark) palette(dark) palette(light);"
-        " color: palette(highlight); }");
     ui->InfoTabs->setCurrentIndex(0);
 
     ProgImages = MakeProgramImages();
@@ -157,8 +207,10 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
     on(ui->InfoTabs, &QTabBar::currentChanged, &TMainForm::InfoTabsChange);
     // A mouse click moves the current row before it selects the item: the level is shown once the
     // selection has followed, whether by mouse or by keyboard.
-    on(ui->lsLevels, &QListWidget::itemSelectionChanged, &TMainForm::lsLevelsClick);
-    on(ui->lsLevels, &QListWidget::itemDoubleClicked, &TMainForm::lsLevelsDblClick);
+    connect(ui->lsLevels->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!FSelectingQuietly) RunHandler([this] { lsLevelsClick(); });
+    });
+    on(ui->lsLevels, &QListView::doubleClicked, &TMainForm::lsLevelsDblClick);
     on(NQQX, &QAction::triggered, &TMainForm::NQQXExecute);
     on(PV, &QAction::triggered, &TMainForm::PVExecute);
     on(QXEdit, &QAction::triggered, &TMainForm::QXEditExecute);
@@ -254,26 +306,26 @@ void TMainForm::HandleCommandLine() {
         MessageDlg("Invalid level number: " + PathAsText(args[1]), TMsgDlgType::mtError, mbOK);
         return;
     }
-    int row = *number - 1;
-    {
-        QSignalBlocker block(ui->lsLevels);
-        ui->lsLevels->setCurrentRow(row >= 0 && row < ui->lsLevels->count() ? row : -1);
-    }
+    SelectRow(*number - 1);
     lsLevelsClick();
 }
 
 int TMainForm::SelectedIndex() const {
-    int row = ui->lsLevels->currentRow();
-    if (row < 0 || row >= ui->lsLevels->count() || !ui->lsLevels->item(row)->isSelected()) return -1;
-    return row;
+    const QModelIndex current = ui->lsLevels->currentIndex();
+    if (!current.isValid() || !ui->lsLevels->selectionModel()->isSelected(current)) return -1;
+    return current.row();
+}
+
+void TMainForm::SelectRow(int row) {
+    const bool quiet = FSelectingQuietly;
+    FSelectingQuietly = true;
+    ui->lsLevels->selectionModel()->setCurrentIndex(FLevelList->index(row), QItemSelectionModel::ClearAndSelect);
+    FSelectingQuietly = quiet;
 }
 
 void TMainForm::OpenDatFile() {
     auto file = std::make_unique<TDatReader>(FCurrentFile);
-    {
-        QSignalBlocker block(ui->lsLevels);
-        ui->lsLevels->clear();
-    }
+    FLevelList->Show(0);
     CurrentLevelSet.Signature = ReadSignature(*file);
     if (!SignatureAccepted(CurrentLevelSet.Signature)) {
         MessageDlg("Invalid levelset file!", TMsgDlgType::mtError, mbOK);
@@ -282,10 +334,18 @@ void TMainForm::OpenDatFile() {
     MakeQxlOffer(file);
     CurrentLevelSet.LevelCount = file->ReadWord();
     CurrentLevelSet.Levels.resize(CurrentLevelSet.LevelCount);
-    for (TShortLevelData& level : CurrentLevelSet.Levels) {
-        ReadLevelRecord(*file, level);
-        QSignalBlocker block(ui->lsLevels);
-        ui->lsLevels->addItem(ToQ(LevelListEntry(level)));
+    {
+        // The list shows the records read, also when a read error ends the open.
+        int read = 0;
+        struct ShowRead {
+            TLevelListModel* list;
+            const int& read;
+            ~ShowRead() { list->Show(read); }
+        } show{FLevelList, read};
+        for (TShortLevelData& level : CurrentLevelSet.Levels) {
+            ReadLevelRecord(*file, level);
+            ++read;
+        }
     }
     file.reset();
     ReadScoresAndInfo();
@@ -328,11 +388,15 @@ void TMainForm::ReadScoresAndInfo() {
     TotalScore = uint32_t(ReadProfileInteger(score, section, "Current Score", 0));
     HighestLevel = uint16_t(ReadProfileInteger(score, section, "Highest Level", 0));
     CurrentLevel = uint16_t(ReadProfileInteger(score, section, "Current Level", 0));
+    const auto scored = SectionKeys(score, section);
+    const auto bolds = CurrentLevelSet.HasInfo ? SectionKeys(info, "Bolds") : std::unordered_set<std::string>();
     for (size_t n = 1; n <= CurrentLevelSet.Levels.size(); ++n) {
         TShortLevelData& level = CurrentLevelSet.Levels[n - 1];
-        std::string key = "Level" + std::to_string(n);
-        ApplyProgressValue(ReadProfileString(score, section, key, ""), level);
-        if (CurrentLevelSet.HasInfo) level.BoldTime = uint16_t(ReadProfileInteger(info, "Bolds", key, 0));
+        const std::string number = std::to_string(n);
+        const std::string key = "Level" + number, lowered = "level" + number;
+        ApplyProgressValue(scored.count(lowered) ? ReadProfileString(score, section, key, "") : "", level);
+        if (CurrentLevelSet.HasInfo)
+            level.BoldTime = bolds.count(lowered) ? uint16_t(ReadProfileInteger(info, "Bolds", key, 0)) : 0;
     }
     if (CurrentLevelSet.HasInfo) {
         FInfoAuthor = ReadProfileString(info, "FileInfo", "Author", "Unknown");
@@ -356,11 +420,7 @@ void TMainForm::UpdateWindow() {
         if (FBoldTotal == TotalScore) SetStyle(ui->TotScore, true, false);
         else if (FBoldTotal < TotalScore) SetStyle(ui->TotScore, true, true);
     }
-    int row = CurrentLevel > 0 ? CurrentLevel - 1 : 0;
-    {
-        QSignalBlocker block(ui->lsLevels);
-        ui->lsLevels->setCurrentRow(row < ui->lsLevels->count() ? row : -1);
-    }
+    SelectRow(CurrentLevel > 0 ? CurrentLevel - 1 : 0);
     lsLevelsClick();
 }
 
@@ -411,11 +471,11 @@ void TMainForm::PlayClick() { PlayModes->actions().at(FDefPlayer)->trigger(); }
 void TMainForm::EditClick() { EditModes->actions().at(FDefEditor - 2)->trigger(); }
 
 void TMainForm::PlayEtcClick() {
-    if (ui->lsLevels->count() > 0) PlayModes->exec(QCursor::pos());
+    if (FLevelList->rowCount() > 0) PlayModes->exec(QCursor::pos());
 }
 
 void TMainForm::EditEtcClick() {
-    if (ui->lsLevels->count() > 0) EditModes->exec(QCursor::pos());
+    if (FLevelList->rowCount() > 0) EditModes->exec(QCursor::pos());
 }
 
 void TMainForm::HelpClick() { HTMLHelp->ShowTopic("Files\\QXLM.htm"); }

@@ -23,6 +23,7 @@ class THTMLHelp;
 class TEXEStats;
 class TOptions;
 class TFilePropertiesForm;
+class TLevelListModel;
 
 // The open level set and the score globals read with it.
 extern TDatFile CurrentLevelSet;
@@ -112,7 +113,12 @@ private:
     // The program path step; false (after the message) when the program cannot be found.
     bool FindProgram(int program);
     void StartOutsideProgram(int program);
+    // Makes row the list's current and only selected row (none when it is outside the list),
+    // without the list's handler.
+    void SelectRow(int row);
     TMainFormSetup FSetup;
+    TLevelListModel* FLevelList = nullptr;
+    bool FSelectingQuietly = false;
 };
 
 extern TMainForm* MainForm;

@@ -1,6 +1,7 @@
 #include "OptionsUnit.h"
 
 #include "Conversions.h"
+#include "DialogKeys.h"
 #include "Dialogs.h"
 #include "MainUnit.h"
 #include "registry/Registry.h"
@@ -14,6 +15,7 @@ TOptions::TOptions(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
     FitCaptions(this);  // the captions get the width that the platform's font needs
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(352, 205);
+    KeepOpenOnEscape(this);  // "&Cancel" is no cancel button: Esc drops no edit
     auto on = [this](QPushButton* button, void (TOptions::*handler)()) {
         connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };

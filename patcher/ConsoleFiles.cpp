@@ -1,5 +1,6 @@
 #include "ConsoleFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,28 +15,78 @@ std::string localName(const char* name)
 
 namespace {
 
+// The open flags of a stdio mode ("r", "w", "a", with "+", "b" and "x").
+int openFlags(const char* mode)
+{
+    int flags = 0;
+    switch (mode[0]) {
+    case 'r':
+        flags = 0;
+        break;
+    case 'w':
+        flags = O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags = O_CREAT | O_APPEND;
+        break;
+    default:
+        return -1;
+    }
+    bool update = false;
+    for (const char* c = mode + 1; *c != '\0'; ++c) {
+        if (*c == '+')
+            update = true;
+        else if (*c == 'x')
+            flags |= O_EXCL;
+    }
+    if (update)
+        flags |= O_RDWR;
+    else
+        flags |= mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+    return flags;
+}
+
 // Program files are regular files. A folder, pipe or device under the name is none: a pipe would
-// hold the open until a writer came, a device would be read or written without end.
+// hold the open until a writer came, a device would be read or written without end. The name is
+// looked at before the open and the file opened is looked at again, as the name may change between
+// the two; the open itself never waits.
+//
+// A name is read through a symbolic link, since the user named the file it leads to; it is never
+// written through one. A link at a name that is written is a file of its own, which only removing
+// and renaming replace.
 std::FILE* openNamed(const char* name, const char* mode)
 {
+    const int flags = openFlags(mode);
+    if (flags < 0)
+        return nullptr;
+    const bool writes = (flags & O_ACCMODE) != O_RDONLY;
     const std::string path = localName(name);
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if ((writes ? lstat(path.c_str(), &st) : stat(path.c_str(), &st)) == 0 && !S_ISREG(st.st_mode))
         return nullptr;
-    std::FILE* f = std::fopen(path.c_str(), mode);
-    if (f == nullptr)
+    const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | (writes ? O_NOFOLLOW : 0), 0666);
+    if (fd < 0)
         return nullptr;
-    if (fstat(fileno(f), &st) == 0 && !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    const int status = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+        fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        close(fd);
         return nullptr;
     }
+    // The descriptor is made; what stdio is told is only how to use it.
+    const std::string streamMode = std::string(1, mode[0]) + ((flags & O_ACCMODE) == O_RDWR ? "+" : "");
+    std::FILE* f = fdopen(fd, streamMode.c_str());
+    if (f == nullptr)
+        close(fd);
     return f;
 }
 
+// A regular file or a symbolic link, even one that leads nowhere: writing the name would replace
+// either. Pipes, devices and folders are no program files.
 bool existsNamed(const char* name)
 {
     struct stat st;
-    return stat(localName(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return lstat(localName(name).c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
 }
 
 int removeNamed(const char* name)

@@ -11,7 +11,8 @@ namespace quibfix {
 
 struct PatcherFiles {
     std::function<std::FILE*(const char* name, const char* mode)> open;
-    // True when something other than a folder exists under the name, readable or not.
+    // True when a regular file or a symbolic link (leading anywhere or nowhere) is under the name,
+    // readable or not.
     std::function<bool(const char* name)> exists;
     std::function<int(const char* name)> remove;
     // The destination's folders are matched like every name; its last part is taken as given, so
@@ -22,7 +23,8 @@ struct PatcherFiles {
     std::function<std::string(const char* name)> resolve;
 };
 
-// The real file system. open refuses folders, which would otherwise open as empty files.
+// The real file system. open refuses folders, which would otherwise open as empty files, pipes and
+// devices; it reads through a symbolic link at the name but never writes through one.
 PatcherFiles systemFiles();
 
 // The local path of a typed name: "\" becomes "/", and each component not found as written is

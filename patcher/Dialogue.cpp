@@ -375,7 +375,8 @@ int getOutFile(Patcher& p, const char* kindWord)
                 return 1;
             continue;
         }
-        p.outFile = p.files.open(p.outName, "ab");
+        // Made new, never an existing file opened: something may have taken the name since.
+        p.outFile = p.files.open(p.outName, "abx");
         if (p.outFile != nullptr) {
             p.outFileCreated = true;
             return 0;

@@ -11,6 +11,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef QX_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include <atomic>
 #include <cctype>
@@ -35,8 +38,8 @@ struct Audio {
     bool midi = false;
     std::map<std::string, Mix_Chunk*> chunks;  // by resolved path
     Mix_Chunk* memoryChunk = nullptr;  // the last SND_MEMORY sound
-    ~Audio() { Close(); }
-    void Close();
+    ~Audio() { Release(); }
+    void Release();
 };
 Audio& A() {
     static Audio audio;
@@ -97,10 +100,19 @@ void HaltMusic() {
     g_halting = false;
 }
 
+#ifdef QX_HAVE_ALSA
+// ALSA prints its own account of a missing card on standard error; SDL hears of it through the
+// return codes, and here a missing card is simply no device.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 bool EnsureAudio() {
     Audio& a = A();
     if (a.tried) return a.open;
     a.tried = true;
+#ifdef QX_HAVE_ALSA
+    snd_lib_error_set_handler(QuietAlsa);  // the library SDL loads is the one linked here
+#endif
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (!getenv("SDL_SOUNDFONTS") || !*getenv("SDL_SOUNDFONTS")) {
@@ -112,8 +124,9 @@ bool EnsureAudio() {
     }
     int decoders = Mix_Init(MIX_INIT_MID);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        // SDL's audio stays initialised without a device: quitting it waits for the driver's
+        // device watcher, which sleeps in steps of 100 ms, and the game's window would wait too.
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(1);
@@ -123,7 +136,10 @@ bool EnsureAudio() {
     return true;
 }
 
-void Audio::Close() {
+// At the end of the process: nothing plays or calls back any more and the sounds are freed. The
+// device itself ends with the process; closing it would wait for SDL's audio thread to play out
+// two buffers of silence and to finish its sleep (50 to 100 ms) after the window has gone.
+void Audio::Release() {
     if (!open) return;
     Mix_HookMusicFinished(nullptr);
     Mix_HaltChannel(-1);
@@ -134,9 +150,6 @@ void Audio::Close() {
     chunks.clear();
     if (memoryChunk) Mix_FreeChunk(memoryChunk);
     memoryChunk = nullptr;
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open = false;
 }
 

@@ -3,21 +3,25 @@
 #include "Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <thread>
 #include <vector>
 
 namespace {
 
 struct Line {
     enum Kind { Other, Section, Entry } kind = Other;
-    std::string text;  // the line as it stands, without its line end
+    std::string raw;   // the line's bytes in the file with its line end; empty for a line made here
+    std::string text;  // the line as matched: without its line end and NUL bytes
     std::string name;  // section name or key, trimmed
     std::string value; // entry value, trimmed
 };
@@ -73,9 +77,10 @@ void Parse(const std::string& content, Profile& profile)
         bool ended = end != std::string::npos;
         if (!ended)
             end = content.size();
-        std::string text = content.substr(pos, end - pos);
-        // NUL bytes are not text; they are neither matched nor written back. Every CR that
-        // ends the line goes with the line end, so a rewritten line reads as it did before.
+        std::string raw = content.substr(pos, ended ? end + 1 - pos : end - pos);
+        // NUL bytes are not text, and every CR that ends the line goes with the line end: neither
+        // is matched. A line that no write changes goes back into the file as it came.
+        std::string text = raw.substr(0, end - pos);
         std::erase(text, '\0');
         bool cr = !text.empty() && text.back() == '\r';
         while (!text.empty() && text.back() == '\r')
@@ -83,17 +88,39 @@ void Parse(const std::string& content, Profile& profile)
         if (first && ended)
             profile.crlf = cr;
         first = false;
-        profile.lines.push_back(Classify(std::move(text)));
+        Line line = Classify(std::move(text));
+        line.raw = std::move(raw);
+        profile.lines.push_back(std::move(line));
         pos = end + 1;
     }
 }
 
-// 1: read (possibly empty), 0: no such file, -1: exists but cannot be read.
+bool Missing(int error) { return error == ENOENT || error == ENOTDIR; }
+
+bool Readable(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_size >= 0 && static_cast<uintmax_t>(st.st_size) <= ProfileSizeLimit;
+}
+
+// 1: read (possibly empty), 0: no such file, -1: exists but cannot be read. Only a regular file
+// (after links) of at most ProfileSizeLimit bytes is read: a pipe, a device or a huge file at the
+// name is neither waited on nor read without end.
 int Load(const std::string& path, Profile& profile)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return Missing(errno) ? 0 : -1;
+    if (!Readable(st))
+        return -1;
+    // The name may be changed to a pipe or a terminal between the stat and the open: the open must
+    // not wait for a writer nor take the terminal, and what was opened is checked again.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
+        return Missing(errno) ? 0 : -1;
+    if (fstat(fd, &st) != 0 || !Readable(st)) {
+        close(fd);
+        return -1;
+    }
     std::string content;
     char chunk[8192];
     for (;;) {
@@ -107,6 +134,10 @@ int Load(const std::string& path, Profile& profile)
         if (n == 0)
             break;
         content.append(chunk, static_cast<size_t>(n));
+        if (content.size() > ProfileSizeLimit) { // grown since the check
+            close(fd);
+            return -1;
+        }
     }
     close(fd);
     Parse(content, profile);
@@ -212,21 +243,75 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool Save(std::string path, const Profile& profile)
+// What a link at path points at, which a write replaces in place of the link itself.
+std::string LinkTarget(const std::string& path)
 {
-    // Replace what a link points at, not the link itself.
     char real[PATH_MAX];
     struct stat st;
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), real))
-        path = real;
+        return real;
+    return path;
+}
 
+// Holds an exclusive lock for one read-change-save, so that writers of the same file (two programs,
+// or two threads) do not lose each other's changes. The lock is on the folder: every save renames
+// a new file into place, so a lock on the file itself would not be seen by the next writer.
+// Where the folder cannot be opened or locked (no right to read it, a file system without locks),
+// or another holder keeps it past LockWait, the write goes ahead unlocked, as it always could.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder)
+    {
+        fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+        if (fd_ < 0)
+            return;
+        // Polled, not waited on, so that a holder that never lets go cannot stop the program.
+        auto giveUp = std::chrono::steady_clock::now() + LockWait;
+        while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
+                close(fd_);
+                fd_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0)
+            close(fd_); // releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Far longer than any one read-change-save takes.
+    static constexpr std::chrono::seconds LockWait{5};
+
+private:
+    int fd_ = -1;
+};
+
+bool Save(const std::string& path, const Profile& profile)
+{
     std::string content;
     const char* eol = profile.crlf ? "\r\n" : "\n";
-    for (const Line& line : profile.lines) {
-        content += line.text;
-        content += eol;
+    for (size_t i = 0; i < profile.lines.size(); ++i) {
+        const Line& line = profile.lines[i];
+        if (line.raw.empty()) {
+            content += line.text;
+            content += eol;
+        } else {
+            content += line.raw;
+            // The file's last line may have had no line end; one now follows it.
+            if (line.raw.back() != '\n' && i + 1 < profile.lines.size())
+                content += eol;
+        }
     }
+    // A file past the limit would read as unreadable from then on.
+    if (content.size() > ProfileSizeLimit)
+        return false;
 
+    struct stat st;
     std::string temp = path + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
@@ -357,10 +442,14 @@ int WritePrivateProfileString(const char* section, const char* key, const char* 
     section = sectionName.c_str();
     if (key)
         key = keyName.c_str();
-    std::string path = ProfilePath(fileName);
+    std::string path = LinkTarget(ProfilePath(fileName));
+    std::string folder = FolderOf(path);
+    // A deletion from a file that is not there makes no folder.
+    if (key && value && !MakeFolders(folder))
+        return 0;
+    FolderLock lock(folder);
     Profile profile;
-    int loaded = Load(path, profile);
-    if (loaded < 0)
+    if (Load(path, profile) < 0)
         return 0; // never replace a file that could not be read
 
     long header = FindSection(profile, section);
@@ -395,7 +484,5 @@ int WritePrivateProfileString(const char* section, const char* key, const char* 
             lines.push_back(std::move(line));
         }
     }
-    if (loaded == 0 && !MakeFolders(FolderOf(path)))
-        return 0;
     return Save(path, profile) ? 1 : 0;
 }

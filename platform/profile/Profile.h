@@ -4,13 +4,19 @@
 // case; the first matching section, and in it the first matching key, wins. Values are trimmed of
 // blanks. A key present with an empty value is not a missing key. A bare file name lives in the
 // Windows folder (GetWindowsDirectory); a name with a folder is used as given, "\" or "/" alike.
-// Reads never fail: a missing or unreadable file reads as missing keys. Writes rewrite the file as
-// a whole through a temporary file, so it is never left half-written.
+// Reads never fail: a missing or unreadable file reads as missing keys; a name that is not a regular
+// file (after links), or a file larger than ProfileSizeLimit, counts as unreadable and is never
+// written. Writes rewrite the file as a whole through a temporary file, so it is never left
+// half-written, and keep every line they do not change byte for byte. Writers of one folder's files
+// take turns (a lock on the folder), so that two programs writing one file lose nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+// The largest profile file read: the family's files hold a few hundred short lines.
+constexpr size_t ProfileSizeLimit = 1u << 20;
 
 // The value of key in section into buffer (at most size - 1 characters and a zero byte), or
 // defaultValue (null: empty) when the key is missing. The result is the length copied.

@@ -1,10 +1,14 @@
 // The manager's dialogs as Qt shows them: the file dialogs' filters and default extensions, message
-// boxes that keep each line whole, and captions that are never cut off.
+// boxes that keep each line whole, captions that are never cut off, and the keys of its own forms.
 #include "Conversions.h"
 #include "EXEStatsUnit.h"
 #include "FilePropertiesUnit.h"
 #include "ManagerFixture.h"
 #include "OptionsUnit.h"
+#include "registry/Registry.h"
+#include "ui_EXEStatsUnit.h"
+#include "ui_FilePropertiesUnit.h"
+#include "ui_OptionsUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +20,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -171,6 +177,94 @@ TEST_F(Forms, NoCaptionOfAnyFormIsCutOff) {
             EXPECT_GE(caption->width(), caption->sizeHint().width())
                 << form->metaObject()->className() << ": \"" << text.toStdString() << "\"";
     }
+}
+
+// None of the three forms has a cancel button: Esc, wherever the focus is, closes none of them and
+// drops nothing typed. Return presses the default button of Options and File Properties; "New EXE
+// Details" has none, and only its own buttons or its close box end it. Each form runs in its real
+// modal loop, as the manager shows it.
+class DialogKeys : public ManagerTest {
+protected:
+    // Runs the dialog's modal loop with `inside` run in it; the loop's result. A dialog that is still
+    // open afterwards is closed by its close box.
+    static int RunModal(QWidget* form, const std::function<void(QDialog&)>& inside) {
+        auto* dialog = static_cast<QDialog*>(form);
+        QTimer::singleShot(0, dialog, [dialog, inside] {
+            inside(*dialog);
+            if (dialog->isVisible()) dialog->close();
+        });
+        return dialog->exec();
+    }
+    // The key typed with the focus in `control`; whether the dialog is still open.
+    static bool StaysOpen(QDialog& dialog, QWidget* control, Qt::Key key) {
+        control->setFocus();
+        QTest::keyClick(control, key);
+        QCoreApplication::processEvents();
+        return dialog.isVisible();
+    }
+};
+
+TEST_F(DialogKeys, NewExeDetailsTakesNeitherEscNorReturn) {
+    Start();
+    Ui::TEXEStats& ui = *EXEStats->ui;
+    EXEStats->FAccepted = false;
+    const int result = RunModal(EXEStats, [&](QDialog& dialog) {
+        ui.INIFile->setText("typed.ini");
+        for (QWidget* control : {static_cast<QWidget*>(ui.INIFile), static_cast<QWidget*>(ui.MaxLvl),
+                                 static_cast<QWidget*>(ui.Button1), static_cast<QWidget*>(ui.Button2)})
+            EXPECT_TRUE(StaysOpen(dialog, control, Qt::Key_Escape)) << control->objectName().toStdString();
+        for (QWidget* control : {static_cast<QWidget*>(ui.INIFile), static_cast<QWidget*>(ui.TranLvl)})
+            EXPECT_TRUE(StaysOpen(dialog, control, Qt::Key_Return)) << control->objectName().toStdString();
+        EXPECT_FALSE(EXEStats->FAccepted);
+        EXPECT_EQ(FromQ(ui.INIFile->text()), "typed.ini");
+    });
+    EXPECT_EQ(result, QDialog::Rejected) << "the close box ended it";
+    EXPECT_FALSE(EXEStats->FAccepted);
+    EXPECT_FALSE(ui.Button1->isDefault() || ui.Button2->isDefault());
+}
+
+TEST_F(DialogKeys, OptionsKeepsItsEditsOnEscAndSavesThemOnReturn) {
+    Start();
+    OnModal = [](QWidget* form) {
+        return RunModal(form, [](QDialog& dialog) {
+            Ui::TOptions& ui = *static_cast<TOptions&>(dialog).ui;
+            ui.Pavo->setText("/typed/Pavo.exe");
+            ui.StartSel->setChecked(true);
+            for (QWidget* control : {static_cast<QWidget*>(ui.Pavo), static_cast<QWidget*>(ui.DblClickPlay),
+                                     static_cast<QWidget*>(ui.Options), static_cast<QWidget*>(ui.bCancel)})
+                EXPECT_TRUE(StaysOpen(dialog, control, Qt::Key_Escape)) << control->objectName().toStdString();
+            EXPECT_EQ(FromQ(ui.Pavo->text()), "/typed/Pavo.exe") << "the edits are kept";
+            EXPECT_TRUE(ui.StartSel->isChecked());
+            EXPECT_EQ(MainForm->FProgPaths[1], "") << "and not saved";
+            EXPECT_FALSE(StaysOpen(dialog, ui.Pavo, Qt::Key_Return)) << "Return presses \"&Save\"";
+        });
+    };
+    RunHandler([] { MainForm->OptionsButtonClick(); });
+    EXPECT_EQ(ModalForms, std::vector<std::string>{"TOptions"});
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(MainForm->FProgPaths[1], "/typed/Pavo.exe");
+    EXPECT_TRUE(MainForm->FStartSel);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\QXTools\\QXLM\\Paths", false));
+    EXPECT_EQ(reg.ReadString("Pavo"), "/typed/Pavo.exe");
+}
+
+TEST_F(DialogKeys, FilePropertiesStaysOnEscAndReturnPressesOk) {
+    Start();
+    int result = -1;
+    OnModal = [&result](QWidget* form) {
+        result = RunModal(form, [](QDialog& dialog) {
+            Ui::TFilePropertiesForm& ui = *static_cast<TFilePropertiesForm&>(dialog).ui;
+            for (QWidget* control : {static_cast<QWidget*>(ui.PropertyPages), static_cast<QWidget*>(ui.Scores),
+                                     static_cast<QWidget*>(ui.bOK)})
+                EXPECT_TRUE(StaysOpen(dialog, control, Qt::Key_Escape)) << control->objectName().toStdString();
+            EXPECT_FALSE(StaysOpen(dialog, ui.PropertyPages, Qt::Key_Return)) << "Return presses \"&OK\"";
+        });
+        return result;
+    };
+    RunHandler([] { MainForm->FileProperties->trigger(); });
+    EXPECT_EQ(ModalForms, std::vector<std::string>{"TFilePropertiesForm"});
+    EXPECT_EQ(result, QDialog::Accepted);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "ui_MainUnit.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,16 +148,20 @@ void ManagerTest::Open(const std::string& path) {
 
 namespace {
 QPoint RowCentre(int row) {
-    QListWidget* list = MainForm->ui->lsLevels;
-    QListWidgetItem* item = list->item(row);
-    if (!item) ADD_FAILURE() << "no row " << row << " in the level list";
-    else list->scrollToItem(item);
-    return item ? list->visualItemRect(item).center() : QPoint();
+    QListView* list = MainForm->ui->lsLevels;
+    const QModelIndex index = list->model()->index(row, 0);
+    if (!index.isValid()) ADD_FAILURE() << "no row " << row << " in the level list";
+    else list->scrollTo(index);
+    return index.isValid() ? list->visualRect(index).center() : QPoint();
 }
 }  // namespace
 
 void ManagerTest::Select(int row) {
     QTest::mouseClick(MainForm->ui->lsLevels->viewport(), Qt::LeftButton, {}, RowCentre(row));
+}
+
+void ManagerTest::SelectNoLevel() {
+    MainForm->ui->lsLevels->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::ClearAndSelect);
 }
 
 void ManagerTest::DoubleClick(int row) {
@@ -182,7 +186,8 @@ bool ManagerTest::Italic(QWidget* control) const { return control->font().italic
 
 std::vector<std::string> ManagerTest::ListEntries() const {
     std::vector<std::string> out;
-    for (int i = 0; i < MainForm->ui->lsLevels->count(); ++i) out.push_back(FromQ(MainForm->ui->lsLevels->item(i)->text()));
+    const QAbstractItemModel* model = MainForm->ui->lsLevels->model();
+    for (int i = 0; i < model->rowCount(); ++i) out.push_back(FromQ(model->index(i, 0).data().toString()));
     return out;
 }
 

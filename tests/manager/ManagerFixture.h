@@ -59,6 +59,7 @@ protected:
     std::string ScoreValue(const std::string& section, const std::string& key);
     void Open(const std::string& path);  // as "&Open..." does with the chosen file
     void Select(int row);       // a mouse click on the row in the level list
+    void SelectNoLevel();       // leaves the level list without a current or selected row
     void DoubleClick(int row);  // a mouse double-click on the row
 
     std::string Field(QWidget* control) const;  // the text a line edit, memo, label shows

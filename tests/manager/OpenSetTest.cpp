@@ -4,6 +4,11 @@
 #include "ManagerFixture.h"
 #include "ui_MainUnit.h"
 
+#include <QAccessible>
+#include <QGroupBox>
+#include <QListView>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 
 namespace {
@@ -154,6 +159,49 @@ TEST_F(OpenSet, AProgressValueThatDoesNotConvertEndsTheOpenInTheScorePass) {
     EXPECT_EQ(MainForm->SelectedIndex(), -1);
 }
 
+TEST_F(OpenSet, LevelKeysMatchAsTheProfileMatchesThem) {
+    // Any case and blanks match; "Level03" is no key of level 3; only the first section of the name counts.
+    WriteFile(WinDir / "QXScore.ini",
+              "[k.qxl]\n level1 = ABCD,50,700\nLEVEL2=X\nLevel03=ABCD,1,1\n[K.QXL]\nLevel3=ABCD,9,900\n");
+    WriteFile(Dir / "k.qxi", "[bolds]\nlevel2 = 7\n[Bolds]\nLevel3=8\n");
+    Open(MakeSet("k.qxl", {Level(1, {}), Level(2, {}), Level(3, {})}));
+    ASSERT_TRUE(Messages.empty());
+    const auto& levels = CurrentLevelSet.Levels;
+    EXPECT_EQ(levels[0].Score, 700u);
+    EXPECT_EQ(levels[0].TimeLeft, 50u);
+    EXPECT_TRUE(levels[1].Played);
+    EXPECT_FALSE(levels[1].Solved);
+    EXPECT_FALSE(levels[2].Played);
+    EXPECT_EQ(levels[0].BoldTime, 0u);
+    EXPECT_EQ(levels[1].BoldTime, 7u);
+    EXPECT_EQ(levels[2].BoldTime, 0u);
+    // A key that goes away between two opens clears what the first open read.
+    WriteFile(WinDir / "QXScore.ini", "[k.qxl]\nLevel2=X\n");
+    WriteFile(Dir / "k.qxi", "[Bolds]\n");
+    RunHandler([] { MainForm->RefreshClick(); });
+    EXPECT_EQ(levels[0].Score, 0u);
+    EXPECT_FALSE(levels[0].Played);
+    EXPECT_EQ(levels[1].BoldTime, 0u);
+}
+
+TEST_F(OpenSet, TheLevelListIsAnAccessibleListOfItsEntries) {
+    WriteScores("a.qxl", {{"Current Level", "2"}});
+    Open(MakeSet("a.qxl", {Level(1, {Title("First")}), Level(7, {Title("Seventh")}), Level(3, {})}));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(MainForm->ui->lsLevels);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    const char* const entries[] = {"1 - First", "7 - Seventh", "3 - "};
+    ASSERT_EQ(list->childCount(), int(std::size(entries)));
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->role(), QAccessible::ListItem) << i;
+        EXPECT_EQ(FromQ(item->text(QAccessible::Name)), entries[i]);
+        EXPECT_EQ(item->state().selected, i == 1) << i;
+        EXPECT_TRUE(item->state().selectable) << i;
+    }
+}
+
 TEST_F(OpenSet, ShowsTheSelectedLevelsStatistics) {
     Open(MakeSet("s.qxl", {Level(1, {Title("Start"), Hint("Push the block"), Scrambled("quiz")}, 0, 12)}));
     EXPECT_EQ(Field(MainForm->ui->Name), "Start");
@@ -167,7 +215,7 @@ TEST_F(OpenSet, TheLevelThatAClickOrAnArrowKeySelectsIsShown) {
     Open(MakeSet("s.qxl", {Level(1, {Title("First")}), Level(2, {Title("Second"), Hint("Two")}, 0, 7),
                            Level(3, {Title("Third")})}));
     ASSERT_EQ(Field(MainForm->ui->Name), "First");
-    QListWidget* list = MainForm->ui->lsLevels;
+    QListView* list = MainForm->ui->lsLevels;
     const std::pair<std::function<void()>, const char*> steps[] = {
         {[&] { Select(2); }, "Third"},
         {[&] { QTest::keyClick(list, Qt::Key_Up); }, "Second"},
@@ -179,8 +227,8 @@ TEST_F(OpenSet, TheLevelThatAClickOrAnArrowKeySelectsIsShown) {
     for (const auto& [act, title] : steps) {
         act();
         EXPECT_EQ(Field(MainForm->ui->Name), title);
-        EXPECT_EQ(FromQ(list->currentItem()->text()).substr(4), title);
-        EXPECT_TRUE(list->currentItem()->isSelected()) << title;
+        EXPECT_EQ(FromQ(list->currentIndex().data().toString()).substr(4), title);
+        EXPECT_TRUE(list->selectionModel()->isSelected(list->currentIndex())) << title;
     }
     Select(1);
     EXPECT_EQ(Field(MainForm->ui->LevelHint), "Two");
@@ -405,6 +453,29 @@ TEST_F(Tabs, ShowOneOfTheTwoBoxesInTheirSharedPlace) {
         ui->InfoTabs->setCurrentIndex(tab);
         EXPECT_EQ(ui->LevelStats->pos(), QPoint(tab == 0 ? 0 : -200, statsTop)) << tab;
         EXPECT_EQ(ui->ScoreData->pos(), QPoint(tab == 1 ? 0 : -200, scoreTop)) << tab;
+    }
+}
+
+TEST_F(Tabs, EachGroupBoxCaptionStandsInsideItsFrameOnItsTopLine) {
+    Start();
+    auto* ui = MainForm->ui.get();
+    for (QGroupBox* box : {ui->LevelStats, ui->ScoreData, ui->LevScoreData}) {
+        SCOPED_TRACE(FromQ(box->title()));
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.textAlignment = box->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.lineWidth = 1;
+        const QRect frame = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+        const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        EXPECT_GT(label.left(), frame.left());
+        EXPECT_LT(label.right(), frame.right());
+        EXPECT_LT(label.top(), frame.top());
+        EXPECT_GT(label.bottom(), frame.top());
+        // The first row of controls stays below the caption.
+        for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_GE(child->y(), label.bottom() - 1) << child->objectName().toStdString();
     }
 }
 

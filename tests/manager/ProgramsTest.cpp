@@ -146,7 +146,7 @@ TEST_F(StartTest, StartAtSelectedLevelWritesTheVisitAndCurrentLevelByPosition) {
 
 TEST_F(StartTest, StartAtSelectedLevelWithNothingSelectedWritesNothing) {
     MainForm->FStartSel = true;
-    MainForm->ui->lsLevels->setCurrentRow(-1);
+    SelectNoLevel();
     Play();
     EXPECT_FALSE(fs::exists(WinDir / "QXScore.ini"));
     EXPECT_TRUE(WaitForFile(GameDir / "args.txt"));
@@ -262,7 +262,7 @@ TEST_F(StartTest, DoubleClickDoesNothingWhenSwitchedOffOrWithoutSelection) {
     Select(0);
     RunHandler([] { MainForm->lsLevelsDblClick(); });
     MainForm->FDblClickSel = true;
-    MainForm->ui->lsLevels->setCurrentRow(-1);
+    SelectNoLevel();
     RunHandler([] { MainForm->lsLevelsDblClick(); });
     EXPECT_FALSE(fs::exists(GameDir / "QXTemp.exe"));
 }

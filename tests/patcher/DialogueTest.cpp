@@ -37,6 +37,18 @@ std::string failed(const std::string& name) { return name + " was NOT successful
 
 constexpr unsigned long TestPid = 41;  // first temporary name: 42
 
+// Where planted links lead, outside the working folder: a file that must stay as it is, and a name
+// that must never be made.
+struct LinkTargets {
+    LinkTargets() { writeBytes(kept, keptBytes); }
+    bool untouched() const { return readBytes(kept) == keptBytes && !fs::exists(fs::symlink_status(missing)); }
+
+    TempDir folder;
+    const Bytes keptBytes = Bytes(10, 0x77);
+    const fs::path kept = folder.path() / "kept.exe";
+    const fs::path missing = folder.path() / "missing.exe";
+};
+
 class QuibfixDialogue : public ::testing::Test {
 protected:
     void SetUp() override
@@ -519,6 +531,86 @@ TEST_F(QuibfixDialogue, ReplacingOneOfTwoNamesThatDifferInCaseLeavesTheOther)
     EXPECT_EQ(get("out.exe"), Bytes(10, 0x55));
 }
 
+// A symbolic link at the output name is a file of its own: the user is asked before it is replaced,
+// replacing it replaces the link, and nothing is written where it leads.
+TEST_F(QuibfixDialogue, ALinkAtTheOutputNameIsReplacedNeverWrittenThrough)
+{
+    const LinkTargets targets;
+    const fs::path link = dir_.path() / "link.exe";
+    const std::string directTail = "Program must directly overwrite link.exe! Proceed (Y/N)? "
+                                   "\nError writing to file link.exe! Program gives up!\n" +
+                                   failed("quibs.exe");
+    for (const fs::path& target : {targets.missing, targets.kept}) {
+        SCOPED_TRACE(target == targets.kept ? "a link to a file" : "a link that leads nowhere");
+        put("quibs.exe", standIn().unpatched);
+        fs::remove(link);
+        fs::create_symlink(target, link);
+
+        EXPECT_EQ(run("quibs y link n"), -1);
+        EXPECT_NE(transcript.find(AskOutPatched + AskOverwrite + AskOutPatched), std::string::npos) << transcript;
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_TRUE(targets.untouched());
+
+        // No temporary file to be had: the direct writing would go through the link, and refuses.
+        quibfix::PatcherFiles saved = files_;
+        files_.open = [real = files_.open](const char* n, const char* m) {
+            return std::strcmp(m, "wbx") == 0 ? nullptr : real(n, m);
+        };
+        EXPECT_EQ(run("quibs y link y y"), -1);
+        files_ = saved;
+        ASSERT_GE(transcript.size(), directTail.size());
+        EXPECT_EQ(transcript.substr(transcript.size() - directTail.size()), directTail);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_TRUE(targets.untouched());
+
+        EXPECT_EQ(run("quibs y link y"), 0) << transcript;
+        EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::regular);
+        EXPECT_EQ(get("link.exe"), standIn().patched);
+        EXPECT_EQ(names(), (std::set<std::string>{"quibs.exe", "link.exe"}));
+        EXPECT_TRUE(targets.untouched());
+    }
+}
+
+// The file operations themselves: a name is read through a link, since the user named what it
+// leads to, and never written through one, whatever the mode.
+TEST_F(QuibfixDialogue, FilesAreReadButNeverWrittenThroughALink)
+{
+    const LinkTargets targets;
+    fs::create_symlink(targets.kept, dir_.path() / "to-file");
+    fs::create_symlink(targets.missing, dir_.path() / "nowhere");
+    for (const char* name : {"to-file", "nowhere"}) {
+        for (const char* mode : {"wb", "ab", "abx", "wbx", "r+b", "w+b", "a+b"}) {
+            SCOPED_TRACE(std::string(name) + " " + mode);
+            std::FILE* f = files_.open(name, mode);
+            EXPECT_EQ(f, nullptr);
+            if (f != nullptr)
+                std::fclose(f);
+            EXPECT_TRUE(targets.untouched());
+        }
+        EXPECT_TRUE(files_.exists(name)) << name << ": a link is an existing name";
+    }
+    std::FILE* f = files_.open("to-file", "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char byte = 0;
+    EXPECT_EQ(std::fread(&byte, 1, 1, f), 1u);
+    EXPECT_EQ(byte, 0x77);
+    std::fclose(f);
+    EXPECT_EQ(files_.open("nowhere", "rb"), nullptr);
+
+    // A regular file is still written; an exclusive creation makes a new file only.
+    put("plain", Bytes(3, 1));
+    f = files_.open("plain", "ab");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fputc(2, f), 2);
+    std::fclose(f);
+    EXPECT_EQ(get("plain"), (Bytes{1, 1, 1, 2}));
+    EXPECT_EQ(files_.open("plain", "abx"), nullptr);
+    f = files_.open("fresh", "abx");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_TRUE(has("fresh"));
+}
+
 TEST(AddDefaultExtension, AppendsExeWhenTheLastPartHasNoDot)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -594,6 +686,20 @@ TEST_F(QuibfixTempFile, AnExistingFileThatCannotBeReadIsNeverEmptied)
     ASSERT_EQ(make(41, "out.exe", p), 0);
     EXPECT_STREQ(p->tempName, "43");
     EXPECT_EQ(get("42"), Bytes(4, 9));
+}
+
+// Links planted at the candidate names, leading to a file or nowhere, are taken as existing names
+// and never written through.
+TEST_F(QuibfixTempFile, APlantedLinkIsSkippedAndNeverWrittenThrough)
+{
+    const LinkTargets targets;
+    fs::create_symlink(targets.missing, dir_.path() / "42");
+    fs::create_symlink(targets.kept, dir_.path() / "43");
+    quibfix::Patcher* p = nullptr;
+    ASSERT_EQ(make(41, "out.exe", p), 0);
+    EXPECT_STREQ(p->tempName, "44");
+    EXPECT_EQ(fs::symlink_status(dir_.path() / "44").type(), fs::file_type::regular);
+    EXPECT_TRUE(targets.untouched());
 }
 
 TEST_F(QuibfixTempFile, GivesUpAfter32767AttemptsSinceTheStart)

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Profile.h"
 #include "TempDir.h"
+#include "registry/Registry.h"
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -207,17 +217,236 @@ TEST(GetWindowsDirectory, ComesFromWindirElseThePerUserDataFolder)
 
 namespace {
 
-TEST_F(Profile, RewritingKeepsTheMeaningOfOddLines)
+TEST_F(Profile, WritingOneKeyChangesNoOtherLineByteForByte)
 {
-    // NUL bytes and stray CRs at line ends must not change what a line says once rewritten.
-    Given(std::string("[A]\nx=1\r\r\n[[\r\0\0\nk=old\n[B\0]\ny=2\n", 31));
-    const std::string before[] = {Get("A", "x"), Get("[", "k"), Get("B", "y")};
-    EXPECT_EQ(before[0], "1");
-    ASSERT_EQ(WritePrivateProfileString("A", "z", "3", "test.ini"), 1);
-    EXPECT_EQ(Get("A", "x"), before[0]);
-    EXPECT_EQ(Get("[", "k"), before[1]);
-    EXPECT_EQ(Get("B", "y"), before[2]);
-    EXPECT_EQ(Now().find('\0'), std::string::npos);
+    const std::string fixture = "[Quibbix]\r\n"
+                                "Highest\0Level=4\r\n"
+                                "Highest Level=2  \t\r\n"
+                                "Current Level=3\r\r\n"
+                                "mac1=1\rmac2=2\rmac3=3\r\n"
+                                "Level1=ABCD\n"
+                                "level1=second\r\n"
+                                "no equals sign here\r\n"
+                                "  ; comment=1\r\n"
+                                "[B\0]\r\n"
+                                "y=2\r\n"
+                                "[Last]\r\n"
+                                "z=9   "s;
+    Given(fixture);
+    EXPECT_EQ(Get("Quibbix", "HighestLevel"), "4"); // NUL bytes are not matched
+    EXPECT_EQ(Get("Quibbix", "Highest Level"), "2");
+    EXPECT_EQ(Get("Quibbix", "Current Level"), "3");
+    EXPECT_EQ(Get("Quibbix", "mac1"), "1\rmac2=2\rmac3=3");
+    EXPECT_EQ(Get("Quibbix", "Level1"), "ABCD");
+    EXPECT_EQ(Get("B", "y"), "2");
+    EXPECT_EQ(Get("Last", "z"), "9");
+
+    // Each write, made on the fixture, replaces `from` (its first occurrence) by `to`; new lines end
+    // as the first line does.
+    struct Case {
+        const char *section, *key, *value;
+        std::string from, to;
+    } cases[] = {
+        {"Quibbix", "Highest Level", "5", "Highest Level=2  \t\r\n", "Highest Level=5\r\n"},
+        {"Quibbix", "level1", "ABCD,1,2", "Level1=ABCD\n", "level1=ABCD,1,2\r\n"},
+        {"Quibbix", "New", "n", "[B\0]"s, "New=n\r\n[B\0]"s},
+        {"Quibbix", "Current Level", nullptr, "Current Level=3\r\r\n", ""},
+        {"B", "y", "3", "y=2\r\n", "y=3\r\n"},
+        {"Last", "w", "1", "z=9   ", "z=9   \r\nw=1\r\n"},
+        {"Last", nullptr, nullptr, "[Last]\r\nz=9   ", ""},
+        {"New Section", "k", "v", "z=9   ", "z=9   \r\n\r\n[New Section]\r\nk=v\r\n"},
+    };
+    for (const Case& c : cases) {
+        Given(fixture);
+        ASSERT_EQ(WritePrivateProfileString(c.section, c.key, c.value, "test.ini"), 1) << c.to;
+        std::string expected = fixture;
+        size_t at = expected.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        expected.replace(at, c.from.size(), c.to);
+        EXPECT_EQ(Now(), expected) << c.section << " " << (c.key ? c.key : "(section)");
+    }
+}
+
+// Runs fn in a child process that is killed after `seconds`, so that a call that would hang fails
+// the test in place of stopping it. True when fn returned true in time.
+pid_t Spawn(unsigned seconds, const std::function<bool()>& fn)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(seconds);
+        _exit(fn() ? 0 : 1);
+    }
+    return pid;
+}
+
+bool Succeeded(pid_t pid)
+{
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool InChild(unsigned seconds, const std::function<bool()>& fn) { return Succeeded(Spawn(seconds, fn)); }
+
+// What stands at a profile file's name, made in place of the file.
+struct SpecialFile {
+    const char* what;
+    std::function<void(const std::string& path, const std::string& spare)> make;
+};
+
+const SpecialFile specialFiles[] = {
+    {"a named pipe", [](const std::string& p, const std::string&) { mkfifo(p.c_str(), 0644); }},
+    {"a link to a named pipe",
+     [](const std::string& p, const std::string& spare) {
+         mkfifo(spare.c_str(), 0644);
+         std::filesystem::create_symlink(spare, p);
+     }},
+    {"a link to /dev/zero", [](const std::string& p, const std::string&) { std::filesystem::create_symlink("/dev/zero", p); }},
+    {"a folder", [](const std::string& p, const std::string&) { std::filesystem::create_directory(p); }},
+    {"a file over the size limit",
+     [](const std::string& p, const std::string&) {
+         TempDir::Write(p, "[S]\r\nK=v\r\n");
+         std::filesystem::resize_file(p, ProfileSizeLimit + 1);
+     }},
+};
+
+struct Snapshot {
+    explicit Snapshot(const std::string& path)
+    {
+        lstat(path.c_str(), &link);
+        stat(path.c_str(), &target);
+    }
+    bool operator==(const Snapshot& o) const
+    {
+        return link.st_ino == o.link.st_ino && link.st_mode == o.link.st_mode && target.st_ino == o.target.st_ino &&
+               target.st_size == o.target.st_size && target.st_mtim.tv_nsec == o.target.st_mtim.tv_nsec;
+    }
+    struct stat link {}, target {};
+};
+
+TEST_F(Profile, OnlyRegularFilesWithinTheLimitAreReadAndNoneOtherIsReplaced)
+{
+    for (const SpecialFile& special : specialFiles) {
+        std::filesystem::remove_all(FilePath());
+        std::filesystem::remove_all(dir.path() + "/spare");
+        special.make(FilePath(), dir.path() + "/spare");
+        Snapshot before(FilePath());
+        EXPECT_TRUE(InChild(5, [] {
+            return Get("S", "K", "dflt") == "dflt" && GetPrivateProfileInt("S", "K", 7, "test.ini") == 7 &&
+                   Names(nullptr).empty() && Names("S").empty() &&
+                   WritePrivateProfileString("S", "K", "new", "test.ini") == 0 &&
+                   WritePrivateProfileString("S", "K", nullptr, "test.ini") == 0 &&
+                   WritePrivateProfileString("S", nullptr, nullptr, "test.ini") == 0;
+        })) << special.what;
+        EXPECT_TRUE(Snapshot(FilePath()) == before) << special.what;
+    }
+
+    // A file of just the limit is read and written, but never made larger than it.
+    std::filesystem::remove_all(FilePath());
+    std::string full = "[S]\r\nK=v\r\n;";
+    full += std::string(ProfileSizeLimit - full.size() - 2, '-') + "\r\n";
+    Given(full);
+    EXPECT_EQ(Get("S", "K"), "v");
+    EXPECT_EQ(WritePrivateProfileString("S", "K", "w", "test.ini"), 1);
+    EXPECT_EQ(Get("S", "K"), "w");
+    EXPECT_EQ(WritePrivateProfileString("S", "K", "wider", "test.ini"), 0);
+    EXPECT_EQ(WritePrivateProfileString("S", "K2", "v", "test.ini"), 0);
+    full[full.find("K=v") + 2] = 'w';
+    EXPECT_TRUE(Now() == full);
+}
+
+TEST(Registry, ASpecialFileAtItsNameIsNeitherReadNorReplaced)
+{
+    TempDir dir;
+    std::string file = dir.windir() + "/Registry.ini";
+    const char* saved = getenv("QX_REGISTRY_FILE");
+    std::string keep = saved ? saved : "";
+    setenv("QX_REGISTRY_FILE", file.c_str(), 1);
+    for (const SpecialFile& special : specialFiles) {
+        std::filesystem::remove_all(file);
+        std::filesystem::remove_all(dir.path() + "/spare");
+        special.make(file, dir.path() + "/spare");
+        Snapshot before(file);
+        EXPECT_TRUE(InChild(5, [] {
+            TRegistry reg;
+            return !reg.OpenKey("SOFTWARE\\QXTools\\QXLM\\Paths", false) &&
+                   !reg.OpenKey("SOFTWARE\\QXTools\\QXLM\\Paths", true);
+        })) << special.what;
+        EXPECT_TRUE(Snapshot(file) == before) << special.what;
+    }
+    if (saved)
+        setenv("QX_REGISTRY_FILE", keep.c_str(), 1);
+    else
+        unsetenv("QX_REGISTRY_FILE");
+}
+
+TEST_F(Profile, TwoWritersLoseNothingAndReadersSeeWholeFiles)
+{
+    Given("[S]\r\nfirst=1\r\n");
+    constexpr int writes = 150;
+    auto writer = [](char who) {
+        return [who] {
+            bool ok = true;
+            for (int i = 0; i < writes; ++i) {
+                std::string key = who + std::to_string(i);
+                ok = WritePrivateProfileString("S", key.c_str(), std::to_string(i * 7).c_str(), "test.ini") == 1 && ok;
+                // A section of the writer's own, created, changed and removed again.
+                ok = WritePrivateProfileString(key.c_str(), "k", "v", "test.ini") == 1 && ok;
+                ok = WritePrivateProfileString(key.c_str(), nullptr, nullptr, "test.ini") == 1 && ok;
+            }
+            return ok;
+        };
+    };
+    pid_t a = Spawn(120, writer('A')), b = Spawn(120, writer('B'));
+    pid_t reader = Spawn(120, [] {
+        for (int i = 0; i < 3000; ++i)
+            if (Get("S", "first") != "1")
+                return false;
+        return true;
+    });
+    EXPECT_TRUE(Succeeded(a));
+    EXPECT_TRUE(Succeeded(b));
+    EXPECT_TRUE(Succeeded(reader));
+    int lost = 0;
+    for (char who : {'A', 'B'})
+        for (int i = 0; i < writes; ++i)
+            lost += Get("S", (who + std::to_string(i)).c_str()) != std::to_string(i * 7);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(Names(nullptr), std::vector<std::string>{"S"});
+}
+
+TEST_F(Profile, AWriteGoesAheadWhenAnotherNeverLetsGoOfTheLock)
+{
+    Given("[S]\r\nK=1\r\n");
+    // The write waits a while, then is made unlocked.
+    int held = open(dir.windir().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    EXPECT_TRUE(InChild(30, [] { return WritePrivateProfileString("S", "K", "2", "test.ini") == 1; }));
+    close(held);
+    EXPECT_EQ(Get("S", "K"), "2");
+}
+
+TEST_F(Profile, AWriteGoesAheadInAFolderThatCannotBeOpenedToLock)
+{
+    Given("[S]\r\nK=1\r\n");
+    // A folder that may be written but not read. Its owner writes, not the super-user, who reads
+    // every folder.
+    const uid_t nobody = 65534;
+    bool root = geteuid() == 0;
+    if (root) {
+        std::filesystem::permissions(dir.path(), std::filesystem::perms(0711));
+        ASSERT_EQ(chown(dir.windir().c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chown(FilePath().c_str(), nobody, nobody), 0);
+    }
+    std::filesystem::permissions(dir.windir(), std::filesystem::perms(0300));
+    EXPECT_TRUE(InChild(30, [&] {
+        if (root && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            return false;
+        return open(dir.windir().c_str(), O_RDONLY | O_DIRECTORY) < 0 &&
+               WritePrivateProfileString("S", "K", "3", "test.ini") == 1;
+    }));
+    std::filesystem::permissions(dir.windir(), std::filesystem::perms(0700));
+    EXPECT_EQ(Get("S", "K"), "3");
 }
 
 } // namespace

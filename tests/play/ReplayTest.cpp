@@ -1,12 +1,18 @@
 // The replay driver, run as the program it is: its argument checks and its report.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -34,6 +40,83 @@ ReplayRun Replay(const std::string& arguments)
 }
 
 std::string Levels() { return Quote(QX_PLAY_LEVELS); }
+
+namespace fs = std::filesystem;
+
+struct Folder {
+    Folder()
+    {
+        char pattern[] = "/tmp/qxreplay-test-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~Folder() { fs::remove_all(path); }
+    fs::path path;
+};
+
+// The names in folder that begin with prefix.
+std::vector<std::string> Entries(const fs::path& folder, const std::string& prefix = "")
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(prefix, 0) == 0)
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
+// Runs the driver with TMPDIR set; `started` is called with its process id before it may run on.
+ReplayRun ReplayIn(const std::string& tmpdir, std::vector<std::string> arguments,
+                   const std::function<void(pid_t)>& started)
+{
+    arguments.insert(arguments.begin(), QX_REPLAY);
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables{"TMPDIR=" + tmpdir};
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string(*e).rfind("TMPDIR=", 0) != 0)
+            variables.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+
+    ReplayRun run;
+    int go[2];
+    int output[2];
+    if (pipe(go) != 0 || pipe(output) != 0)
+        return run;
+    const int quiet = open("/dev/null", O_WRONLY);
+    const pid_t child = fork();
+    if (child == 0) {
+        char byte;
+        close(go[1]);
+        close(output[0]);
+        dup2(output[1], 1);
+        dup2(quiet, 2);
+        if (read(go[0], &byte, 1) == 1)
+            execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(go[0]);
+    close(output[1]);
+    close(quiet);
+    if (child > 0)
+        started(child);
+    const char byte = 1;
+    if (write(go[1], &byte, 1) != 1)
+        ADD_FAILURE() << "the driver was not started";
+    close(go[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(output[0], buffer, sizeof buffer)) > 0)
+        run.out.append(buffer, size_t(n));
+    close(output[0]);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child)
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
 
 // The text of one key's value, up to the next key.
 std::string Value(const std::string& json, const std::string& key)
@@ -116,4 +199,35 @@ TEST(Replay, AGameThatEndsWhileStartingIsReportedAndPlaysNothing)
     unlink(name);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "") << "no outcome of a level that never started";
+}
+
+// The driver's folder is made new in the temporary folder: a link planted at a name it might
+// choose (the one it once took, from its process id) is never followed, and nothing of the
+// driver's is left behind.
+TEST(Replay, WorksInANewFolderOfItsOwn)
+{
+    Folder tmpdir;
+    Folder victim;
+    fs::path planted;
+    ReplayRun run = ReplayIn(tmpdir.path.string(), {"--levels", QX_PLAY_LEVELS, "--level", "1", "R"},
+                             [&](pid_t pid) {
+                                 planted = tmpdir.path / ("qxreplay_" + std::to_string(pid));
+                                 fs::create_directory_symlink(victim.path, planted);
+                             });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Value(run.out, "level"), "1");
+    EXPECT_EQ(Entries(victim.path), std::vector<std::string>{}) << "no level set or settings written there";
+    // (The toolkit may keep a runtime folder of its own there.)
+    EXPECT_EQ(Entries(tmpdir.path, "qxreplay"), std::vector<std::string>{planted.filename().string()})
+        << "its own folder is removed; the planted link is not its to remove";
+    EXPECT_TRUE(fs::is_symlink(planted));
+
+    // A temporary folder where none can be made: said, and nothing played.
+    const fs::path file = tmpdir.path / "a-file";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    run = ReplayIn(file.string(), {"--levels", QX_PLAY_LEVELS, "--level", "1", "R"}, [](pid_t) {});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
 }

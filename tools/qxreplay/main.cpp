@@ -284,6 +284,25 @@ void PrintOutcome()
 
 void Pump() { scripted::Pump(Accelerators, MainWindow); }
 
+// A new folder of mode 0700 under the temporary folder ($TMPDIR, else /tmp); its name in *folder,
+// or the pattern that could not be made.
+bool MakeOwnFolder(fs::path* folder)
+{
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string pattern = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+    if (pattern.back() != '/')
+        pattern += '/';
+    pattern += "qxreplay_XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()) == nullptr) {
+        *folder = pattern;
+        return false;
+    }
+    *folder = name.data();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -302,11 +321,17 @@ int main(int argc, char** argv)
     }
 
     // The game finds its level set by the bound name in the current folder; a folder of our own
-    // holds the copy, and the settings too unless --windir names another place.
-    fs::path folder = fs::temp_directory_path() / ("qxreplay_" + std::to_string(getpid()));
-    fs::create_directories(folder, error);
-    if (error || !fs::copy_file(levels, folder / DataFileName(), fs::copy_options::overwrite_existing, error)) {
+    // holds the copy, and the settings too unless --windir names another place. It is made new,
+    // for this run and this user only: a name that somebody else made (a link planted at it) is
+    // never taken.
+    fs::path folder;
+    if (!MakeOwnFolder(&folder)) {
         std::fprintf(stderr, "qxreplay: cannot prepare %s\n", folder.c_str());
+        return 1;
+    }
+    if (!fs::copy_file(levels, folder / DataFileName(), error)) {
+        std::fprintf(stderr, "qxreplay: cannot prepare %s\n", folder.c_str());
+        fs::remove_all(folder, error);
         return 1;
     }
     const std::string windir = options.windir.empty() ? folder.string() : fs::absolute(options.windir).string();
@@ -361,7 +386,7 @@ int main(int argc, char** argv)
         PrintOutcome();
     }
     std::fflush(stdout);
-    fs::current_path(fs::temp_directory_path(), error);
+    fs::current_path(folder.parent_path(), error);
     fs::remove_all(folder, error);
     std::_Exit(status);
 }
