@@ -259,16 +259,16 @@ int16_t StepCreature(HDC dc, int16_t& x, int16_t& y, int16_t& dx, int16_t& dy, u
             TeleportMover(dc, nx, ny, dx, dy, MoverCreature);
             GetSlideDirection(x, y, nx, ny, sdx, sdy, MoverCreature, code);
             Bottom(nx, ny) = Top(nx, ny);
-            r = 4;
+            r = CreatureSlides;
             break;
         default:
             break;
         }
         // A sliding creature that lands on anything but a slide tile stops sliding.
-        if (r != 4 && Game->SliderList.count != 0)
+        if (r != CreatureSlides && Game->SliderList.count != 0)
             RemoveSlider(c, x, y, 2);
 
-        if (r != 2) {
+        if (r != CreatureDies) {
             Top(nx, ny) = code;
             DrawCell(dc, nx, ny);
         }
@@ -279,7 +279,7 @@ int16_t StepCreature(HDC dc, int16_t& x, int16_t& y, int16_t& dx, int16_t& dy, u
         DrawCell(dc, x, y);
 
         bool turnAround = false;
-        if (r == 1) {
+        if (r == CreatureCovers) {
             if (Bottom(nx, ny) == TurnAroundButton)
                 turnAround = true;
             else

@@ -64,7 +64,7 @@ int16_t MoveObjectCore(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, ui
             TeleportMover(hdc, ex, ey, dx, dy, MoverObject);
             GetSlideDirection(x, y, ex, ey, sdx, sdy, MoverObject, moverCode);
             Bottom(ex, ey) = Top(ex, ey);
-            r = 4;
+            r = BlockSlides;
             break;
         case BlockQuenchesFire:
             place = Water;
@@ -75,7 +75,7 @@ int16_t MoveObjectCore(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, ui
         default:
             break;
         }
-        if (r != 4 && r != 6 && Game->SliderList.count != 0)
+        if (r != BlockSlides && r != BlockTrapped && Game->SliderList.count != 0)
             RemoveSlider(t, x, y, 1);
 
         Top(ex, ey) = place;
@@ -88,9 +88,9 @@ int16_t MoveObjectCore(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, ui
         DrawCell(hdc, x, y);
 
         if (deferred) {
-            if (r == 1 && list && list->count < ButtonListCapacity)
+            if (r == BlockCovers && list && list->count < ButtonListCapacity)
                 list->entries[list->count++] = ButtonEntry{uint8_t(ex), uint8_t(ey)};
-        } else if (r == 1) {
+        } else if (r == BlockCovers) {
             if (!record) {
                 PressButton(hdc, ex, ey, 0);
             } else if (IsButtonCode(Bottom(ex, ey))) {
