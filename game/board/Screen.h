@@ -1,6 +1,7 @@
 // The seam between the rules and the screen: every call that board/, play/ and levelset/ make to
-// draw, refresh the info panel, show a message box, play a sound, drive the board window's timer,
-// cursor, title and menu, or take a level-flow step. The rules include this header and nothing of
+// take a level-flow step, show a message box, drive the board window's timer, cursor and repaint
+// or the main window's title and menu, draw, refresh the info panel, or play a sound; grouped in
+// the order of the modules that answer them. The rules include this header and nothing of
 // windows/, dialogs/, flow/ or sound/; the screen side implements it, and the tests and the
 // benchmark link one recording stand-in (tests/common/ScreenDouble.cpp) in its place.
 #pragma once
@@ -19,15 +20,32 @@ extern HWND BoardWindow;
 // The game's caption of every message box and the start of the main window's title.
 inline constexpr const char GameCaption[] = "Quibbix";
 
-// --- Board view (windows/View.cpp) ---
+// --- Level flow (flow/Flow.cpp, flow/Ending.cpp) ---
 
-// Draws board cell (x, y) at once when it is in view.
-void DrawCell(HDC dc, int16_t x, int16_t y);
-// Invalidates the cell in the board window (no erase) when it is in view.
-void InvalidateCell(int16_t x, int16_t y);
-// After the hero moved from (oldX, oldY) to (newX, newY): keep the view around him and redraw
-// his two cells.
-void CenterViewOnHero(HDC dc, int16_t newX, int16_t newY, int16_t oldX, int16_t oldY);
+// The hero has reached the Exit of the level in play: score it, then start the next level or the
+// ending. owner is the board window.
+void CompleteLevel(HWND owner);
+// One step of the ending: from the timer with repaint 0, from the board's paint with repaint 1.
+void PlayEnding(int16_t repaint);
+
+// --- The game's message box (windows/Shell.cpp) ---
+
+// Styles and answers of the game's message box, numbered as the windowing layer numbers them.
+enum GameMessageStyle : uint16_t {
+    GameMessageOk = 0x0000,
+    GameMessageYesNo = 0x0004,
+    GameMessageStop = 0x0010,
+    GameMessageQuestion = 0x0020,
+    GameMessageExclamation = 0x0030,
+};
+enum GameMessageAnswer : int {
+    GameAnswerOk = 1,
+    GameAnswerYes = 6,
+    GameAnswerNo = 7,
+};
+// The message box of the game (windows/Shell.cpp): holds play while open, beeps with the icon's
+// sound when sound effects are on. Returns the box's answer.
+int ShowGameMessage(HWND owner, const char* text, uint16_t type);
 
 // --- Board window (windows/Screen.cpp) ---
 
@@ -54,26 +72,15 @@ void RedrawMenuBar();
 // Posts the Exit command to the main window: the program ends once the current operation is over.
 void PostExitCommand();
 
-// --- Message boxes (windows/Shell.cpp, windows/InfoPanel.cpp) ---
+// --- Board view (windows/View.cpp) ---
 
-// Styles and answers of the game's message box, numbered as the windowing layer numbers them.
-enum GameMessageStyle : uint16_t {
-    GameMessageOk = 0x0000,
-    GameMessageYesNo = 0x0004,
-    GameMessageStop = 0x0010,
-    GameMessageQuestion = 0x0020,
-    GameMessageExclamation = 0x0030,
-};
-enum GameMessageAnswer : int {
-    GameAnswerOk = 1,
-    GameAnswerYes = 6,
-    GameAnswerNo = 7,
-};
-// The message box of the game (windows/Shell.cpp): holds play while open, beeps with the icon's
-// sound when sound effects are on. Returns the box's answer.
-int ShowGameMessage(HWND owner, const char* text, uint16_t type);
-// The death message of GameState's DeathReason, without a beep (windows/InfoPanel.cpp).
-int16_t ShowDeathMessage();
+// Draws board cell (x, y) at once when it is in view.
+void DrawCell(HDC dc, int16_t x, int16_t y);
+// Invalidates the cell in the board window (no erase) when it is in view.
+void InvalidateCell(int16_t x, int16_t y);
+// After the hero moved from (oldX, oldY) to (newX, newY): keep the view around him and redraw
+// his two cells.
+void CenterViewOnHero(HDC dc, int16_t newX, int16_t newY, int16_t oldX, int16_t oldY);
 
 // --- Info panel (windows/InfoPanel.cpp; the time counter's dashes windows/Screen.cpp) ---
 
@@ -89,6 +96,8 @@ enum InfoPanelFlags : uint16_t {
 void UpdateInfoPanel(uint16_t flags);
 // The time counter shows dashes (an untimed level) when dashes is non-zero, else its digits.
 void ShowTimeCounterDashes(int16_t dashes);
+// The death message of GameState's DeathReason, without a beep (windows/InfoPanel.cpp).
+int16_t ShowDeathMessage();
 
 // --- Sound (sound/Sound.cpp) ---
 
@@ -116,11 +125,3 @@ inline constexpr int16_t SoundEffectCount = 15;
 void PlaySoundEffect(int16_t sound, int16_t interrupt);
 // Starts the music of `level`. Result 1 when a MIDI file is playing, else 0.
 int16_t PlayLevelMusic(int16_t level);
-
-// --- Level flow (flow/Flow.cpp, flow/Ending.cpp) ---
-
-// The hero has reached the Exit of the level in play: score it, then start the next level or the
-// ending. owner is the board window.
-void CompleteLevel(HWND owner);
-// One step of the ending: from the timer with repaint 0, from the board's paint with repaint 1.
-void PlayEnding(int16_t repaint);
