@@ -13,9 +13,19 @@
 using HWND = uint16_t;
 using HDC = uint16_t;
 
-// The main window and the board window (windows/Shell.cpp): owners and targets of the calls below.
-extern HWND MainWindow;
-extern HWND BoardWindow;
+// The shell's windows, made and destroyed by windows/Shell.cpp; 0 while a window does not exist.
+// The rules pass MainWindow and BoardWindow back as owners and targets of the calls below.
+// Plain handles: `Windows = {}` puts back the state before start-up.
+struct GameWindows {
+    HWND MainWindow = 0;
+    HWND BoardWindow = 0;
+    HWND InfoWindow = 0;
+    HWND LevelCounterWindow = 0;
+    HWND TimeCounterWindow = 0;
+    HWND QuibsCounterWindow = 0;
+    HWND InventoryWindow = 0;
+};
+extern GameWindows Windows;
 
 // The game's caption of every message box and the start of the main window's title.
 inline constexpr const char GameCaption[] = "Quibbix";

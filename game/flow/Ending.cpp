@@ -59,14 +59,14 @@ int16_t CountCompletedLevels()
 
 void ShowClosingMessages(HDC dc)
 {
-    ShowGameMessage(MainWindow, ClosingCongratulation, MB_OK);
+    ShowGameMessage(Windows.MainWindow, ClosingCongratulation, MB_OK);
     DrawEndingPicture(dc);
-    ShowGameMessage(MainWindow, EndingStory, MB_OK);
+    ShowGameMessage(Windows.MainWindow, EndingStory, MB_OK);
     char text[512];
     const int completed = CountCompletedLevels();
     std::snprintf(text, sizeof text, "You completed %d level%s with a total score of %ld points.\n\n%s", completed,
                   completed == 1 ? "" : "s", long(CurrentScore), ClosingAdvice);
-    ShowGameMessage(MainWindow, text, MB_OK);
+    ShowGameMessage(Windows.MainWindow, text, MB_OK);
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ void StretchTile(HDC dc, int16_t x, int16_t y, int16_t width, int16_t height, Ti
 void PlayEnding(int16_t repaint)
 {
     const int16_t k = Game->EndingCounter;
-    HDC dc = GetDC(BoardWindow);
+    HDC dc = GetDC(Windows.BoardWindow);
     if (k < EndingDanceStep) {
         static const TileCode frames[3] = {Exit, ExitFrame2, ExitFrame3};
         const int16_t size = int16_t(TileSize + 8 * k);
@@ -111,11 +111,11 @@ void PlayEnding(int16_t repaint)
     } else {
         if (repaint)
             DrawEndingPicture(dc);
-        ReleaseDC(BoardWindow, dc);
+        ReleaseDC(Windows.BoardWindow, dc);
         return;
     }
     // A level started while the closing messages were open has ended the ending; leave it so.
     if (Game->EndingCounter == k)
         Game->EndingCounter = int16_t(k + 1);
-    ReleaseDC(BoardWindow, dc);
+    ReleaseDC(Windows.BoardWindow, dc);
 }

@@ -82,7 +82,7 @@ void CompleteLevel(HWND owner)
         return;
     }
     if (const char* story = StoryMessage(level))
-        ShowGameMessage(MainWindow, story, MB_OK);
+        ShowGameMessage(Windows.MainWindow, story, MB_OK);
     LeaveBusy();
     StartLevel(int16_t(level + 1), 0);
 }

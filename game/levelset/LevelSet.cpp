@@ -377,7 +377,7 @@ int16_t LoadLevelOrQuit(int16_t level)
 namespace {
 void DefaultCorruptReport(const char* message)
 {
-    ShowGameMessage(MainWindow, message, GameMessageStop | GameMessageOk);
+    ShowGameMessage(Windows.MainWindow, message, GameMessageStop | GameMessageOk);
     PostExitCommand();
 }
 } // namespace

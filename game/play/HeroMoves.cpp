@@ -172,7 +172,7 @@ int16_t MoveHero(HDC hdc, int16_t dx, int16_t dy, int16_t keyed, int16_t sound)
 
     if (IsOnBoard(g.HeroX, g.HeroY) && Bottom(g.HeroX, g.HeroY) == Exit) {
         PlaySoundEffect(LevelCompleteSound, 1);
-        CompleteLevel(BoardWindow);
+        CompleteLevel(Windows.BoardWindow);
     }
     return 1;
 

@@ -36,7 +36,7 @@ bool OfferSkip()
 {
     static const char text[] =
         "You seem to be having trouble with this level.\nWould you like to skip to the next level?";
-    return ShowGameMessage(MainWindow, text, GameMessageQuestion | GameMessageYesNo) == GameAnswerYes;
+    return ShowGameMessage(Windows.MainWindow, text, GameMessageQuestion | GameMessageYesNo) == GameAnswerYes;
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ int16_t StartLevel(int16_t level, int16_t restart)
     if (!bannerWasShown)
         EnterBusy();
 
-    SetGameTitle(MainWindow, g.Level);
+    SetGameTitle(Windows.MainWindow, g.Level);
     UpdateLevelMenu(g.Level);
     g.ViewShiftX = 0;
     g.ViewShiftY = 0;

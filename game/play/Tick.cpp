@@ -94,7 +94,7 @@ int16_t StartGameTimer(int16_t id)
         return 0;
     if (SetBoardTimer(uint16_t(id), period))
         return 1;
-    ShowGameMessage(MainWindow, "Not enough system timers are available.", GameMessageExclamation | GameMessageOk);
+    ShowGameMessage(Windows.MainWindow, "Not enough system timers are available.", GameMessageExclamation | GameMessageOk);
     PostExitCommand();
     return 0;
 }
@@ -106,7 +106,7 @@ void PauseGame()
     EnterBusy();
     PauseCount = int16_t(PauseCount + 1);
     CheckMenuCommand(CmdPause, PauseCount > 0 ? 1 : 0);
-    SetGameTitle(MainWindow, Game ? Game->Level : 0);
+    SetGameTitle(Windows.MainWindow, Game ? Game->Level : 0);
     RepaintBoard();
 }
 
@@ -118,7 +118,7 @@ void ResumeGame()
         PauseCount = int16_t(PauseCount - 1);
     CheckMenuCommand(CmdPause, PauseCount > 0 ? 1 : 0);
     RedrawMenuBar();
-    SetGameTitle(MainWindow, Game ? Game->Level : 0);
+    SetGameTitle(Windows.MainWindow, Game ? Game->Level : 0);
     RepaintBoard();
     if (removed)
         LeaveBusy();

@@ -68,7 +68,7 @@ void CloseMidiDevice()
 
 void SwitchMusicOff()
 {
-    SendMessage(MainWindow, WM_COMMAND, CmdBackgroundMusic, 0);
+    SendMessage(Windows.MainWindow, WM_COMMAND, CmdBackgroundMusic, 0);
 }
 }  // namespace
 
@@ -181,7 +181,7 @@ uint32_t OpenAndPlayMidi(HWND notifyWindow, const char* path, int16_t replay)
         }
         if (status.dwReturn != MCI_SEQ_MAPPER) {
             // A box that could not be shown counts as No.
-            if (ShowGameMessage(MainWindow, NoMapperText, MB_YESNO) != IDYES) {
+            if (ShowGameMessage(Windows.MainWindow, NoMapperText, MB_YESNO) != IDYES) {
                 CloseMidiDevice();
                 MusicPlaying = 0;
                 return 0;
@@ -214,7 +214,7 @@ void ShowMidiError(uint32_t error, const char* path)
     } else {
         std::snprintf(text, sizeof text, "%s", "Unknown Error");
     }
-    ShowGameMessage(MainWindow, text, MB_ICONEXCLAMATION);
+    ShowGameMessage(Windows.MainWindow, text, MB_ICONEXCLAMATION);
 }
 
 int16_t PlayLevelMusic(int16_t level)
@@ -237,17 +237,17 @@ int16_t PlayLevelMusic(int16_t level)
             if (MidiFileCount == 0) {
                 StopMusic();
                 SwitchMusicOff();
-                ShowGameMessage(MainWindow, NoMidiFilesText, MB_ICONEXCLAMATION);
+                ShowGameMessage(Windows.MainWindow, NoMidiFilesText, MB_ICONEXCLAMATION);
                 EnableMenuItem(MainMenu, CmdBackgroundMusic, MF_BYCOMMAND | MF_GRAYED);
-                DrawMenuBar(MainWindow);
+                DrawMenuBar(Windows.MainWindow);
                 return 0;
             }
             if (i == MidiFileCount)
                 i = 0;
         }
         HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-        SetCapture(MainWindow);
-        MCIERROR error = OpenAndPlayMidi(MainWindow, g_midiPaths[i], 0);
+        SetCapture(Windows.MainWindow);
+        MCIERROR error = OpenAndPlayMidi(Windows.MainWindow, g_midiPaths[i], 0);
         SetCursor(previous);
         ReleaseCapture();
         if (error == 0)
@@ -286,7 +286,7 @@ int16_t ReplayMidi()
     // playing "the device opened last" again would address a closed device.
     if (!MusicPlaying)
         return 0;
-    return OpenAndPlayMidi(MainWindow, nullptr, 1) == 0 ? 1 : 0;
+    return OpenAndPlayMidi(Windows.MainWindow, nullptr, 1) == 0 ? 1 : 0;
 }
 
 void ReleaseMedia()

@@ -103,23 +103,23 @@ void CounterImages(uint16_t value, uint16_t flags, int16_t images[3]) {
 void UpdateInfoPanel(uint16_t flags) {
     if (flags & InfoTime) {
         const int16_t seconds = LevelCounters.SecondsLeft;
-        SetWindowWord(TimeCounterWindow, CounterValue, WORD(seconds));
-        WORD word = GetWindowWord(TimeCounterWindow, CounterFlags);
+        SetWindowWord(Windows.TimeCounterWindow, CounterValue, WORD(seconds));
+        WORD word = GetWindowWord(Windows.TimeCounterWindow, CounterFlags);
         word = WORD((word & ~CounterHighlight) | (seconds <= 15 ? CounterHighlight : 0));
-        SetWindowWord(TimeCounterWindow, CounterFlags, word);
-        RepaintWindow(TimeCounterWindow);
+        SetWindowWord(Windows.TimeCounterWindow, CounterFlags, word);
+        RepaintWindow(Windows.TimeCounterWindow);
     }
     if (flags & InfoQuibs) {
         const int16_t quibs = LevelCounters.QuibsLeft;
-        SetWindowWord(QuibsCounterWindow, CounterValue, WORD(quibs));
-        SetWindowWord(QuibsCounterWindow, CounterFlags, quibs == 0 ? CounterHighlight : 0);
-        RepaintWindow(QuibsCounterWindow);
+        SetWindowWord(Windows.QuibsCounterWindow, CounterValue, WORD(quibs));
+        SetWindowWord(Windows.QuibsCounterWindow, CounterFlags, quibs == 0 ? CounterHighlight : 0);
+        RepaintWindow(Windows.QuibsCounterWindow);
     }
     if (flags & InfoLevel) {
-        SetWindowWord(LevelCounterWindow, CounterValue, WORD(Game ? Game->Level : 0));
-        RepaintWindow(LevelCounterWindow);
+        SetWindowWord(Windows.LevelCounterWindow, CounterValue, WORD(Game ? Game->Level : 0));
+        RepaintWindow(Windows.LevelCounterWindow);
     }
-    if (flags & InfoInventory) RepaintWindow(InventoryWindow);
+    if (flags & InfoInventory) RepaintWindow(Windows.InventoryWindow);
     if (flags & InfoHint) {
         if (Game && IsOnBoard(Game->HeroX, Game->HeroY) && Bottom(Game->HeroX, Game->HeroY) == HintSpot)
             ShowHintWindow();
@@ -132,10 +132,10 @@ void UpdateInfoPanel(uint16_t flags) {
 void ShowHintWindow() {
     if (HintWindow) return;
     HintWindow = CreateWindow("HintClass", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, HintLeft, HintTop,
-                              HintWidth, HintHeight, InfoWindow, HMENU(HintWindowId), ProgramInstance, nullptr);
+                              HintWidth, HintHeight, Windows.InfoWindow, HMENU(HintWindowId), ProgramInstance, nullptr);
     if (HintWindow) {
-        ShowWindow(QuibsCounterWindow, SW_HIDE);
-        ShowWindow(InventoryWindow, SW_HIDE);
+        ShowWindow(Windows.QuibsCounterWindow, SW_HIDE);
+        ShowWindow(Windows.InventoryWindow, SW_HIDE);
     }
 }
 
@@ -143,8 +143,8 @@ void HideHintWindow() {
     if (!HintWindow) return;
     DestroyWindow(HintWindow);
     HintWindow = 0;
-    ShowWindow(QuibsCounterWindow, SW_SHOW);
-    ShowWindow(InventoryWindow, SW_SHOW);
+    ShowWindow(Windows.QuibsCounterWindow, SW_SHOW);
+    ShowWindow(Windows.InventoryWindow, SW_SHOW);
 }
 
 const char* DeathMessageText(int16_t reason) {
@@ -163,7 +163,7 @@ int16_t ShowDeathMessage() {
     // With the switch off the box makes no beep; the death sound has just played.
     const int16_t saved = SoundsOn;
     SoundsOn = 0;
-    const int answer = ShowGameMessage(MainWindow, DeathMessageText(Game ? Game->DeathReason : 0), MB_OK);
+    const int answer = ShowGameMessage(Windows.MainWindow, DeathMessageText(Game ? Game->DeathReason : 0), MB_OK);
     SoundsOn = saved;
     return int16_t(answer);
 }

@@ -52,8 +52,8 @@ void SwitchColor(HWND window)
         if (old)
             DeleteObject(old);
         TileSheet = sheet;
-        InvalidateRect(BoardWindow, nullptr, FALSE);
-        InvalidateRect(InventoryWindow, nullptr, FALSE);
+        InvalidateRect(Windows.BoardWindow, nullptr, FALSE);
+        InvalidateRect(Windows.InventoryWindow, nullptr, FALSE);
         if (HintWindow)
             InvalidateRect(HintWindow, nullptr, FALSE);
     } else {
@@ -103,7 +103,7 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam)
         return 0;
     case CmdNewGame:
         if (ReadSetting(SettingHighestLevel) != 1 &&
-            ShowGameMessage(MainWindow, NewGameQuestion, MB_ICONQUESTION | MB_YESNO) != IDYES)
+            ShowGameMessage(Windows.MainWindow, NewGameQuestion, MB_ICONQUESTION | MB_YESNO) != IDYES)
             return 0;
         ResetProgress();
         CurrentScore = 0;
@@ -111,7 +111,7 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam)
         return 0;
     case CmdBestTimes:
         PauseGame();
-        DialogBox(ProgramInstance, BestTimesDialogName, MainWindow, BESTTIMESMSGPROC);
+        DialogBox(ProgramInstance, BestTimesDialogName, Windows.MainWindow, BESTTIMESMSGPROC);
         ResumeGame();
         return 0;
     case CmdPause:
@@ -142,7 +142,7 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam)
         return 0;
     case CmdGoTo: {
         PauseGame();
-        int result = DialogBox(ProgramInstance, GoToDialogName, MainWindow, GOTOLEVELMSGPROC);
+        int result = DialogBox(ProgramInstance, GoToDialogName, Windows.MainWindow, GOTOLEVELMSGPROC);
         ResumeGame();
         if (result == 1 && GoToChosenLevel != CurrentLevel())
             StartLevel(GoToChosenLevel, 0);

@@ -11,14 +11,14 @@ static_assert(GameMessageOk == MB_OK && GameMessageYesNo == MB_YESNO && GameMess
               GameMessageQuestion == MB_ICONQUESTION && GameMessageExclamation == MB_ICONEXCLAMATION);
 static_assert(GameAnswerOk == IDOK && GameAnswerYes == IDYES && GameAnswerNo == IDNO);
 
-HDC GetBoardDC() { return GetDC(BoardWindow); }
-void ReleaseBoardDC(HDC dc) { ReleaseDC(BoardWindow, dc); }
-void RepaintBoard() { InvalidateRect(BoardWindow, nullptr, FALSE); }
+HDC GetBoardDC() { return GetDC(Windows.BoardWindow); }
+void ReleaseBoardDC(HDC dc) { ReleaseDC(Windows.BoardWindow, dc); }
+void RepaintBoard() { InvalidateRect(Windows.BoardWindow, nullptr, FALSE); }
 
 uint16_t BeginWaitCursor()
 {
     HCURSOR kept = SetCursor(LoadCursor(0, IDC_WAIT));
-    SetCapture(BoardWindow);
+    SetCapture(Windows.BoardWindow);
     return kept;
 }
 
@@ -28,8 +28,8 @@ void EndWaitCursor(uint16_t keptCursor)
     ReleaseCapture();
 }
 
-int16_t SetBoardTimer(uint16_t id, uint16_t period) { return SetTimer(BoardWindow, id, period, nullptr) != 0 ? 1 : 0; }
-void KillBoardTimer(uint16_t id) { KillTimer(BoardWindow, id); }
+int16_t SetBoardTimer(uint16_t id, uint16_t period) { return SetTimer(Windows.BoardWindow, id, period, nullptr) != 0 ? 1 : 0; }
+void KillBoardTimer(uint16_t id) { KillTimer(Windows.BoardWindow, id); }
 
 void SetWindowTitle(HWND window, const char* text) { SetWindowText(window, text); }
 
@@ -43,11 +43,11 @@ void CheckMenuCommand(uint16_t command, int16_t checked)
     CheckMenuItem(MainMenu, command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void RedrawMenuBar() { DrawMenuBar(MainWindow); }
-void PostExitCommand() { PostMessage(MainWindow, WM_COMMAND, CmdExit, 0); }
+void RedrawMenuBar() { DrawMenuBar(Windows.MainWindow); }
+void PostExitCommand() { PostMessage(Windows.MainWindow, WM_COMMAND, CmdExit, 0); }
 
 void ShowTimeCounterDashes(int16_t dashes)
 {
-    if (TimeCounterWindow)
-        SetWindowWord(TimeCounterWindow, CounterFlags, dashes ? CounterDashes : 0);
+    if (Windows.TimeCounterWindow)
+        SetWindowWord(Windows.TimeCounterWindow, CounterFlags, dashes ? CounterDashes : 0);
 }

@@ -18,13 +18,7 @@
 HINSTANCE ProgramInstance = 0;
 HMENU MainMenu = 0;
 HACCEL Accelerators = 0;
-HWND MainWindow = 0;
-HWND BoardWindow = 0;
-HWND InfoWindow = 0;
-HWND LevelCounterWindow = 0;
-HWND TimeCounterWindow = 0;
-HWND QuibsCounterWindow = 0;
-HWND InventoryWindow = 0;
+GameWindows Windows;
 HBITMAP PreviousMemoryBitmap = 0;
 ShellState Shell;
 
@@ -44,8 +38,8 @@ bool IsMinimizeCommand(int show) { return show == SW_SHOWMINIMIZED || show == SW
 void TakeBannerDown() {
     if (!Game || !Game->BannerShown) return;
     Game->BannerShown = 0;
-    InvalidateRect(BoardWindow, nullptr, FALSE);
-    UpdateWindow(BoardWindow);
+    InvalidateRect(Windows.BoardWindow, nullptr, FALSE);
+    UpdateWindow(Windows.BoardWindow);
     LeaveBusy();
 }
 
@@ -76,10 +70,10 @@ LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
         NoteChordKey(hwnd, key);
         return 0;
     }
-    HDC dc = GetDC(BoardWindow);
+    HDC dc = GetDC(Windows.BoardWindow);
     if (!dc) return 0;
     MoveHero(dc, int16_t(dx), int16_t(dy), 1, 1);
-    ReleaseDC(BoardWindow, dc);
+    ReleaseDC(Windows.BoardWindow, dc);
     return 0;
 }
 
@@ -136,7 +130,7 @@ void NotEnoughMemory() {
 }
 
 LRESULT OnCreate(HWND hwnd) {
-    MainWindow = hwnd;
+    Windows.MainWindow = hwnd;
     Accelerators = LoadAccelerators(ProgramInstance, "QuibsMenu");
     if (!Accelerators || !LoadTileSheet(ProgramInstance, &TileSheet, 0)) {
         NotEnoughMemory();
@@ -237,29 +231,32 @@ int16_t CreateGameWindows(HINSTANCE instance, int showCommand) {
     RECT r;
     SetRect(&r, 0, 0, 2 * LeftMargin + 448, 2 * TopMargin + 288);
     AdjustWindowRect(&r, MainStyle, MainMenu != 0);
-    MainWindow = CreateWindow("MainClass", GameCaption, MainStyle, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
-                              r.bottom - r.top, 0, MainMenu, instance, nullptr);
-    if (!MainWindow) return 0;
-    BoardWindow = CreateChild("BoardClass", WS_CHILD | WS_VISIBLE, LeftMargin, TopMargin, 288, 288, MainWindow, BoardWindowId);
-    if (!BoardWindow) return 0;
-    InfoWindow = CreateChild("InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307, TopMargin - 6, 154, 300,
-                             MainWindow, InfoWindowId);
-    if (!InfoWindow) return 0;
-    LevelCounterWindow = CreateChild("CounterClass", CounterStyle, 45, 34, 55, 29, InfoWindow, LevelCounterId);
-    if (!LevelCounterWindow) return 0;
-    TimeCounterWindow = CreateChild("CounterClass", CounterStyle, 45, 96, 55, 29, InfoWindow, TimeCounterId);
-    if (!TimeCounterWindow) return 0;
-    QuibsCounterWindow = CreateChild("CounterClass", CounterStyle, 45, 186, 55, 29, InfoWindow, QuibsCounterId);
-    if (!QuibsCounterWindow) return 0;
-    InventoryWindow = CreateChild("InventoryClass", CounterStyle, 13, 221, 128, 64, InfoWindow, InventoryWindowId);
-    if (!InventoryWindow) return 0;
+    Windows.MainWindow = CreateWindow("MainClass", GameCaption, MainStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                      r.right - r.left, r.bottom - r.top, 0, MainMenu, instance, nullptr);
+    if (!Windows.MainWindow) return 0;
+    Windows.BoardWindow = CreateChild("BoardClass", WS_CHILD | WS_VISIBLE, LeftMargin, TopMargin, 288, 288,
+                                      Windows.MainWindow, BoardWindowId);
+    if (!Windows.BoardWindow) return 0;
+    Windows.InfoWindow = CreateChild("InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307,
+                                     TopMargin - 6, 154, 300, Windows.MainWindow, InfoWindowId);
+    if (!Windows.InfoWindow) return 0;
+    Windows.LevelCounterWindow = CreateChild("CounterClass", CounterStyle, 45, 34, 55, 29, Windows.InfoWindow, LevelCounterId);
+    if (!Windows.LevelCounterWindow) return 0;
+    Windows.TimeCounterWindow = CreateChild("CounterClass", CounterStyle, 45, 96, 55, 29, Windows.InfoWindow, TimeCounterId);
+    if (!Windows.TimeCounterWindow) return 0;
+    Windows.QuibsCounterWindow =
+        CreateChild("CounterClass", CounterStyle, 45, 186, 55, 29, Windows.InfoWindow, QuibsCounterId);
+    if (!Windows.QuibsCounterWindow) return 0;
+    Windows.InventoryWindow =
+        CreateChild("InventoryClass", CounterStyle, 13, 221, 128, 64, Windows.InfoWindow, InventoryWindowId);
+    if (!Windows.InventoryWindow) return 0;
 
     if (IsMinimizeCommand(showCommand)) {
         BusyCount = int16_t(BusyCount + 1);
         PauseCount = int16_t(PauseCount + 1);
     }
-    ShowWindow(MainWindow, showCommand);
-    UpdateWindow(MainWindow);
+    ShowWindow(Windows.MainWindow, showCommand);
+    UpdateWindow(Windows.MainWindow);
 
     int16_t level = ReadSetting(SettingCurrentLevel);
     if (level < 1) level = 1;
@@ -274,7 +271,7 @@ int RunMessageLoop() {
     MSG msg{};
     // GetMessage waits when nothing is pending, so an idle game costs no processor time.
     while (GetMessage(&msg, 0, 0, 0)) {
-        if (TranslateAccelerator(MainWindow, Accelerators, &msg)) continue;
+        if (TranslateAccelerator(Windows.MainWindow, Accelerators, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

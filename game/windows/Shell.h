@@ -12,11 +12,6 @@
 extern HINSTANCE ProgramInstance;
 extern HMENU MainMenu;       // menu "QuibsMenu"; 0 when it could not be loaded
 extern HACCEL Accelerators;  // accelerator table "QuibsMenu"
-extern HWND InfoWindow;
-extern HWND LevelCounterWindow;
-extern HWND TimeCounterWindow;
-extern HWND QuibsCounterWindow;
-extern HWND InventoryWindow;
 
 // The bitmap that MemoryDC held before TileSheet was selected into it; put back at exit.
 extern HBITMAP PreviousMemoryBitmap;

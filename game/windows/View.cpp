@@ -166,7 +166,7 @@ void DetectDisplay(int16_t honourSetting) {
     IsWindows31 = (LOBYTE(version) * 256 + HIBYTE(version)) >= 0x030A ? 1 : 0;
 
     CheckMenuItem(MainMenu, CmdColor, MF_BYCOMMAND | (ColorMode != MonochromeMode ? MF_CHECKED : MF_UNCHECKED));
-    DrawMenuBar(MainWindow);
+    DrawMenuBar(Windows.MainWindow);
 }
 
 int16_t LoadTileSheet(HINSTANCE instance, HBITMAP* where, int16_t skipDigits) {
@@ -200,7 +200,7 @@ RECT* CellRect(int16_t x, int16_t y) {
 }
 
 void InvalidateCell(int16_t x, int16_t y) {
-    if (IsCellInView(x, y)) InvalidateRect(BoardWindow, CellRect(x, y), FALSE);
+    if (IsCellInView(x, y)) InvalidateRect(Windows.BoardWindow, CellRect(x, y), FALSE);
 }
 
 void DrawTile(HDC dc, int16_t px, int16_t py, TileCode top, TileCode bottom) {
@@ -241,7 +241,7 @@ void CenterViewOnHero(HDC dc, int16_t newX, int16_t newY, int16_t oldX, int16_t 
 void ScrollView(HDC dc, int16_t dX, int16_t dY, int16_t newX, int16_t newY, int16_t oldX, int16_t oldY) {
     if (dX == 0 && dY == 0) return;
     DrawCell(dc, oldX, oldY);
-    ScrollWindow(BoardWindow, -TileSize * dX, -TileSize * dY, nullptr, nullptr);
+    ScrollWindow(Windows.BoardWindow, -TileSize * dX, -TileSize * dY, nullptr, nullptr);
     Game->ViewOriginX = int16_t(Game->ViewOriginX + dX);
     Game->ViewOriginY = int16_t(Game->ViewOriginY + dY);
     DrawCell(dc, newX, newY);
@@ -258,7 +258,7 @@ void ScrollView(HDC dc, int16_t dX, int16_t dY, int16_t newX, int16_t newY, int1
             SetRect(&strip, (w - dX) * TileSize, 0, w * TileSize, h * TileSize);
         else
             SetRect(&strip, 0, 0, -dX * TileSize, h * TileSize);
-        ValidateRect(BoardWindow, &strip);
+        ValidateRect(Windows.BoardWindow, &strip);
     }
     if (dY != 0) {
         const int first = dY > 0 ? oy + h - dY : oy;
@@ -270,7 +270,7 @@ void ScrollView(HDC dc, int16_t dX, int16_t dY, int16_t newX, int16_t newY, int1
             SetRect(&strip, 0, (h - dY) * TileSize, w * TileSize, h * TileSize);
         else
             SetRect(&strip, 0, 0, w * TileSize, -dY * TileSize);
-        ValidateRect(BoardWindow, &strip);
+        ValidateRect(Windows.BoardWindow, &strip);
     }
 }
 

@@ -43,8 +43,7 @@ LevelCompletion g_completion = nullptr;
 void SetLevelCompletion(LevelCompletion completion) { g_completion = completion; }
 
 // The shell's handles: fixed non-zero numbers.
-HWND MainWindow = 42;
-HWND BoardWindow = 43;
+GameWindows Windows = {.MainWindow = 42, .BoardWindow = 43};
 
 void DrawCell(HDC, int16_t x, int16_t y)
 {

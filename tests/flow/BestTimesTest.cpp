@@ -15,7 +15,7 @@ protected:
     {
         starts.clear();
         scripted::ClearModalLog();
-        SendMessage(MainWindow, WM_COMMAND, CmdBestTimes, 0);
+        SendMessage(Windows.MainWindow, WM_COMMAND, CmdBestTimes, 0);
         scripted::ClearAnswers();
     }
 };

@@ -63,7 +63,7 @@ protected:
             for (int id : {101, 102, 103, 104, 105, 108}) shown[id] = Text(m.hwnd, id);
             return 0;
         });
-        CompleteLevel(BoardWindow);
+        CompleteLevel(Windows.BoardWindow);
         return shown;
     }
 };
@@ -94,7 +94,7 @@ TEST_F(Completion, CurrentLevelIsTheCompletedLevelWhenTheDialogWritesIt)
         during = Setting(CurrentLevelKey);
         return 0;
     });
-    CompleteLevel(BoardWindow);
+    CompleteLevel(Windows.BoardWindow);
     EXPECT_EQ(during, "5");
 }
 
@@ -156,7 +156,7 @@ TEST_F(Completion, CloseBoxActsAsOnwardWhileEscIsIgnored)
         return -1;
     });
     starts.clear();
-    CompleteLevel(BoardWindow);
+    CompleteLevel(Windows.BoardWindow);
     EXPECT_TRUE(stillOpenAfterEsc);
     EXPECT_EQ(starts, (std::vector<std::string>{"4"}));
     EXPECT_EQ(scripted::ModalLog().size(), 1u);
@@ -204,7 +204,7 @@ TEST_F(Completion, ADialogThatCannotBeShownScoresNothingAndPlayGoesOn)
         {
             NoCompleteDialog gone;
             ASSERT_NE(gone.original, nullptr);
-            CompleteLevel(BoardWindow);
+            CompleteLevel(Windows.BoardWindow);
         }
         EXPECT_EQ(RecordOf(c.level), visit);
         EXPECT_EQ(CurrentScore, 300);
@@ -237,7 +237,7 @@ TEST_F(Completion, StoryAfterLevels50To140AndNoOther)
         if (c.story) {
             const scripted::Modal& box = scripted::ModalLog().back();
             EXPECT_EQ(box.type, MB_OK) << "OK alone, no icon";
-            EXPECT_EQ(box.owner, MainWindow);
+            EXPECT_EQ(box.owner, Windows.MainWindow);
             EXPECT_EQ(box.caption, "Quibbix");
         }
         EXPECT_EQ(starts, (std::vector<std::string>{std::to_string(c.level + 1)}));

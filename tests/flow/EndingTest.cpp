@@ -20,7 +20,7 @@ protected:
     std::vector<COLORREF> Board()
     {
         int w = 0, h = 0;
-        std::vector<uint32_t> raw = scripted::WindowPixels(BoardWindow, &w, &h);
+        std::vector<uint32_t> raw = scripted::WindowPixels(Windows.BoardWindow, &w, &h);
         EXPECT_EQ(w, ViewPixels);
         EXPECT_EQ(h, ViewPixels);
         std::vector<COLORREF> out;
@@ -29,10 +29,10 @@ protected:
     }
     void BlackBoard()
     {
-        HDC dc = GetDC(BoardWindow);
+        HDC dc = GetDC(Windows.BoardWindow);
         RECT all = {0, 0, ViewPixels, ViewPixels};
         FillRect(dc, &all, GetStockObject(BLACK_BRUSH));
-        ReleaseDC(BoardWindow, dc);
+        ReleaseDC(Windows.BoardWindow, dc);
     }
     // A picture of width x height drawn by draw on a memory context, read back pixel by pixel.
     template <class F>
@@ -157,7 +157,7 @@ TEST_F(Ending, RunsFromTheLastLevelOnTheTimerToTheClosingMessagesAndThePicture)
     CurrentScore = 2400;
     starts.clear();
     scripted::ClearModalLog();
-    CompleteLevel(BoardWindow);  // level 40 scores 20000 on the first try
+    CompleteLevel(Windows.BoardWindow);  // level 40 scores 20000 on the first try
     ASSERT_EQ(Game->EndingCounter, 1);
 
     std::vector<std::string> beforeClosing;
@@ -172,7 +172,7 @@ TEST_F(Ending, RunsFromTheLastLevelOnTheTimerToTheClosingMessagesAndThePicture)
     ASSERT_EQ(log.size(), 4u);
     for (size_t i = 1; i < 4; ++i) {
         EXPECT_EQ(log[i].type, MB_OK);
-        EXPECT_EQ(log[i].owner, MainWindow);
+        EXPECT_EQ(log[i].owner, Windows.MainWindow);
     }
     EXPECT_NE(log[1].text.find("Quib"), std::string::npos) << "the congratulation names the hero";
     EXPECT_EQ(std::count(log[1].text.begin(), log[1].text.end(), '\n'), 1) << "two lines";
@@ -192,7 +192,7 @@ TEST_F(Ending, RunsFromTheLastLevelOnTheTimerToTheClosingMessagesAndThePicture)
     EXPECT_EQ(Game->EndingCounter, 105);
     EXPECT_EQ(scripted::ModalLog().size(), 4u);
     BlackBoard();
-    InvalidateRect(BoardWindow, nullptr, FALSE);
+    InvalidateRect(Windows.BoardWindow, nullptr, FALSE);
     Pump();
     EXPECT_EQ(Board(), picture);
     EXPECT_EQ(Game->EndingCounter, 105);

@@ -65,7 +65,7 @@ void FlowWorld::TearDown()
     PauseCount = 0;
 }
 
-void FlowWorld::Pump() { scripted::Pump(Accelerators, MainWindow); }
+void FlowWorld::Pump() { scripted::Pump(Accelerators, Windows.MainWindow); }
 
 int16_t FlowWorld::BusyAfterBanner()
 {

@@ -41,7 +41,7 @@ protected:
         });
         starts.clear();
         scripted::ClearModalLog();
-        SendMessage(MainWindow, WM_COMMAND, CmdGoTo, 0);
+        SendMessage(Windows.MainWindow, WM_COMMAND, CmdGoTo, 0);
         scripted::ClearAnswers();
         return out;
     }
@@ -148,7 +148,7 @@ TEST_F(Dialogs, ShareOneShape)
             scripted::Close(m.hwnd);
             return -1;
         });
-        const int result = DialogBox(ProgramInstance, c.name, MainWindow, c.proc);
+        const int result = DialogBox(ProgramInstance, c.name, Windows.MainWindow, c.proc);
         EXPECT_EQ(result, c.closedResult);
         EXPECT_EQ(during.initDialog, before.initDialog + 1);
         EXPECT_GT(during.dialogPaint, before.dialogPaint) << "control colours come from the library";

@@ -56,7 +56,7 @@ protected:
     {
         starts.clear();
         scripted::ClearModalLog();
-        SendMessage(MainWindow, WM_COMMAND, id, 0);
+        SendMessage(Windows.MainWindow, WM_COMMAND, id, 0);
         Pump();
     }
     static bool Checked(UINT id) { return (GetMenuState(MainMenu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
@@ -92,7 +92,7 @@ TEST_F(Menu, NewGameAsksOnlyWhenPastLevelOneAndNoKeepsEverything)
               "Starting a new game will begin you back at level 1, reset your score to zero, and forget the "
               "passwords to any levels you have visited.\nIs this what you want?");
     EXPECT_EQ(box.type, UINT(MB_ICONQUESTION | MB_YESNO));
-    EXPECT_EQ(box.owner, MainWindow);
+    EXPECT_EQ(box.owner, Windows.MainWindow);
     EXPECT_TRUE(starts.empty());
     EXPECT_EQ(Game->Level, 3);
     EXPECT_EQ(RecordOf(2), "ALPHA,40,1400");
@@ -190,7 +190,7 @@ TEST_F(Menu, ExitTakesTheShutdownPathAndStoresTheLevel)
     StartLevel(2, 0);
     ASSERT_EQ(BusyAfterBanner(), 0);
     Command(CmdExit);
-    EXPECT_FALSE(IsWindow(MainWindow));
+    EXPECT_FALSE(IsWindow(Windows.MainWindow));
     EXPECT_TRUE(scripted::QuitPosted());
     EXPECT_EQ(scripted::QuitCode(), 0);
     EXPECT_EQ(Setting(CurrentLevelKey), "2");
@@ -369,7 +369,7 @@ TEST_F(Menu, HelpCommandsMarkHelpUsedAndAskTheHelpEngineWithoutPausing)
         Command(c.command);
         EXPECT_EQ(Shell.HelpUsed, 1);
         ASSERT_EQ(g_help.size(), 1u);
-        EXPECT_EQ(g_help[0].owner, MainWindow);
+        EXPECT_EQ(g_help[0].owner, Windows.MainWindow);
         EXPECT_EQ(g_help[0].command, c.helpCommand);
         EXPECT_EQ(g_help[0].keyword, c.keyword);
         EXPECT_EQ(g_help[0].pauseCount, 0);
@@ -396,18 +396,18 @@ TEST_F(Menu, UnknownNumbersGoToTheDefaultProcedure)
     // A message that the default procedure answers shows whether it was handed on, with its
     // parameters; a known command would answer 0.
     char title[64] = "";
-    const LRESULT titleLength = GetWindowText(MainWindow, title, sizeof title);
+    const LRESULT titleLength = GetWindowText(Windows.MainWindow, title, sizeof title);
     ASSERT_GT(titleLength, 0);
     for (UINT id : {101u, 102u, 103u, 104u, 105u, 112u, 123u}) {
         SCOPED_TRACE(id);
         starts.clear();
-        EXPECT_EQ(OnMenuCommand(MainWindow, WM_GETTEXTLENGTH, id, 0), titleLength);
+        EXPECT_EQ(OnMenuCommand(Windows.MainWindow, WM_GETTEXTLENGTH, id, 0), titleLength);
         Command(id);
         EXPECT_TRUE(starts.empty());
         EXPECT_TRUE(Modals().empty());
         EXPECT_EQ(PauseCount, 0);
     }
-    EXPECT_EQ(OnMenuCommand(MainWindow, WM_GETTEXTLENGTH, CmdRestart, 0), 0);
+    EXPECT_EQ(OnMenuCommand(Windows.MainWindow, WM_GETTEXTLENGTH, CmdRestart, 0), 0);
 }
 
 }  // namespace

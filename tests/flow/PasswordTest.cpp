@@ -69,7 +69,7 @@ TEST_F(Passwords, WithoutItsLevelSetNoLevelIsOpenAndNoneIsGuarded)
     char password[16];
     const int16_t found = GetLevelPassword(2, password);
     const int16_t open = IsLevelOpen(2);
-    const int16_t mayGo = AskLevelPassword(MainWindow, 3);
+    const int16_t mayGo = AskLevelPassword(Windows.MainWindow, 3);
     int16_t target = 0;
     const int16_t search = CheckGoToTarget(&target, "ALPHA");
     for (size_t i = 0; i < DataFileNameWidth; ++i) BindingPlaces.DataFileNameField[i] = saved[i];
@@ -107,7 +107,7 @@ TEST_F(Passwords, TheLevelChangeAsksOnlyForAGuardedLevel)
         Shell.IgnorePasswords = c.ignore;
         scripted::ClearModalLog();
         OnNextModal([](const scripted::Modal&) { return IDCANCEL; });
-        const int16_t mayGo = AskLevelPassword(MainWindow, c.level);
+        const int16_t mayGo = AskLevelPassword(Windows.MainWindow, c.level);
         scripted::ClearAnswers();
         EXPECT_EQ(Modals(), c.prompt ? std::vector<std::string>{"dialog: DLG_PASSWORD"} : std::vector<std::string>{});
         EXPECT_EQ(mayGo, c.prompt ? 0 : 1) << "a cancelled prompt refuses";
@@ -126,7 +126,7 @@ TEST_F(Passwords, ThePromptTakesTheRightPasswordInAnyCaseAndRefusesOthersUntilCa
         scripted::SetControlText(m.hwnd, PromptEditId, "Bravo");
         return IDOK;
     });
-    EXPECT_EQ(AskLevelPassword(MainWindow, 3), 1);
+    EXPECT_EQ(AskLevelPassword(Windows.MainWindow, 3), 1);
     EXPECT_EQ(prompt, "Please enter the password for level 3:");
     EXPECT_EQ(pausedDuring, 1);
     EXPECT_EQ(PauseCount, 0);
@@ -157,7 +157,7 @@ TEST_F(Passwords, ThePromptTakesTheRightPasswordInAnyCaseAndRefusesOthersUntilCa
     OnNextModal([](const scripted::Modal&) { return 0; });
     OnNextModal(afterRefusal);
     OnNextModal([](const scripted::Modal&) { return IDCANCEL; });
-    EXPECT_EQ(AskLevelPassword(MainWindow, 3), 0);
+    EXPECT_EQ(AskLevelPassword(Windows.MainWindow, 3), 0);
     const auto& log = scripted::ModalLog();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[1].text, "Sorry, \"CHARLIE\" is not the correct password.");
@@ -178,7 +178,7 @@ TEST_F(Passwords, OnlyTheFirstNineCharactersTypedAreCompared)
         scripted::SetControlText(m.hwnd, PromptEditId, "longpasswordandmore");
         return IDOK;
     });
-    EXPECT_EQ(AskLevelPassword(MainWindow, 5), 1);
+    EXPECT_EQ(AskLevelPassword(Windows.MainWindow, 5), 1);
 
     OnNextModal([](const scripted::Modal& m) {
         scripted::SetControlText(m.hwnd, PromptEditId, "ALPHAXYZW1");
@@ -187,7 +187,7 @@ TEST_F(Passwords, OnlyTheFirstNineCharactersTypedAreCompared)
     OnNextModal([](const scripted::Modal&) { return 0; });
     OnNextModal([](const scripted::Modal&) { return IDCANCEL; });
     scripted::ClearModalLog();
-    EXPECT_EQ(AskLevelPassword(MainWindow, 2), 0);
+    EXPECT_EQ(AskLevelPassword(Windows.MainWindow, 2), 0);
     ASSERT_GE(scripted::ModalLog().size(), 2u);
     EXPECT_EQ(scripted::ModalLog()[1].text, "Sorry, \"ALPHAXYZW\" is not the correct password.");
 }
@@ -199,10 +199,10 @@ TEST_F(Passwords, APromptClosedByItsCloseBoxOrAbandonedRefuses)
         scripted::Close(m.hwnd);
         return -1;
     });
-    EXPECT_EQ(AskLevelPassword(MainWindow, 2), 0);
+    EXPECT_EQ(AskLevelPassword(Windows.MainWindow, 2), 0);
     // A dialog that ends without an answer (DialogBox -1) counts as cancelled.
     OnNextModal([](const scripted::Modal&) { return -2; });
-    EXPECT_EQ(AskLevelPassword(MainWindow, 2), 0);
+    EXPECT_EQ(AskLevelPassword(Windows.MainWindow, 2), 0);
     EXPECT_EQ(PauseCount, 0);
 }
 

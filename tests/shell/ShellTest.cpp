@@ -45,8 +45,7 @@ void PlxHelp(HINSTANCE instance, HWND owner, WORD command, DWORD data) {
 namespace {
 
 void ResetShellGlobals() {
-    MainWindow = BoardWindow = InfoWindow = 0;
-    LevelCounterWindow = TimeCounterWindow = QuibsCounterWindow = InventoryWindow = 0;
+    Windows = {};
     BusyCount = PauseCount = 0;
     Shell = {};
     SoundsOn = MusicOn = 0;
@@ -73,7 +72,7 @@ protected:
         ResetShellGlobals();
     }
     void TearDown() override {
-        if (IsWindow(MainWindow)) DestroyWindow(MainWindow);
+        if (IsWindow(Windows.MainWindow)) DestroyWindow(Windows.MainWindow);
         ReleaseAfterMessageLoop();
         if (Game) FreeGameState();
         scripted::Reset();
@@ -87,7 +86,7 @@ protected:
         Shell.MessageLoopStarted = 1;
         Pump();
     }
-    void Pump() { scripted::Pump(Accelerators, MainWindow); }
+    void Pump() { scripted::Pump(Accelerators, Windows.MainWindow); }
     void TakeBannerDown() {
         scripted::Key(VK_SPACE);
         Pump();
@@ -117,26 +116,26 @@ TEST_F(ShellTest, ZeroFromTheStartupGateEndsTheProgramBeforeAnything) {
     RunProgram();
     EXPECT_EQ(PlxCalls().startup, before + 1);
     EXPECT_FALSE(GetClassInfo(instance, "MainClass", nullptr));
-    EXPECT_EQ(MainWindow, 0);
+    EXPECT_EQ(Windows.MainWindow, 0);
     EXPECT_TRUE(scripted::ModalLog().empty()) << "nothing is shown";
 }
 
 TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes) {
     Start();
     RECT r;
-    GetClientRect(MainWindow, &r);
+    GetClientRect(Windows.MainWindow, &r);
     EXPECT_EQ(r.right, 2 * LeftMargin + 448);
     EXPECT_EQ(r.bottom, 2 * TopMargin + 288);
     struct Child {
         HWND hwnd;
         int id, x, y, w, h;
     } children[] = {
-        {BoardWindow, 1, LeftMargin, TopMargin, 288, 288},
-        {InfoWindow, 7, LeftMargin + 307, TopMargin - 6, 154, 300},
-        {LevelCounterWindow, 2, 45, 34, 55, 29},
-        {TimeCounterWindow, 3, 45, 96, 55, 29},
-        {QuibsCounterWindow, 4, 45, 186, 55, 29},
-        {InventoryWindow, 5, 13, 221, 128, 64},
+        {Windows.BoardWindow, 1, LeftMargin, TopMargin, 288, 288},
+        {Windows.InfoWindow, 7, LeftMargin + 307, TopMargin - 6, 154, 300},
+        {Windows.LevelCounterWindow, 2, 45, 34, 55, 29},
+        {Windows.TimeCounterWindow, 3, 45, 96, 55, 29},
+        {Windows.QuibsCounterWindow, 4, 45, 186, 55, 29},
+        {Windows.InventoryWindow, 5, 13, 221, 128, 64},
     };
     for (const Child& c : children) {
         ASSERT_TRUE(IsWindow(c.hwnd)) << c.id;
@@ -150,11 +149,11 @@ TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes) {
         EXPECT_EQ(at.x, c.x) << c.id;
         EXPECT_EQ(at.y, c.y) << c.id;
     }
-    EXPECT_EQ(GetParent(BoardWindow), MainWindow);
-    EXPECT_EQ(GetParent(InfoWindow), MainWindow);
-    for (HWND h : {LevelCounterWindow, TimeCounterWindow, QuibsCounterWindow, InventoryWindow})
-        EXPECT_EQ(GetParent(h), InfoWindow);
-    EXPECT_EQ(GetMenu(MainWindow), MainMenu);
+    EXPECT_EQ(GetParent(Windows.BoardWindow), Windows.MainWindow);
+    EXPECT_EQ(GetParent(Windows.InfoWindow), Windows.MainWindow);
+    for (HWND h : {Windows.LevelCounterWindow, Windows.TimeCounterWindow, Windows.QuibsCounterWindow, Windows.InventoryWindow})
+        EXPECT_EQ(GetParent(h), Windows.InfoWindow);
+    EXPECT_EQ(GetMenu(Windows.MainWindow), MainMenu);
     EXPECT_EQ(scripted::MenuItemText(MainMenu, 0, 4), "E&xit");
     WNDCLASS wc;
     ASSERT_TRUE(GetClassInfo(instance, "CounterClass", &wc));
@@ -169,7 +168,7 @@ TEST_F(ShellTest, ClosingTheWindowTakesTheShutdownPathAndEndsWithZero) {
         if (step++ == 0) {
             EXPECT_EQ(Game->Level, 2);
             StartLevel(3, 0);
-            scripted::Close(MainWindow);
+            scripted::Close(Windows.MainWindow);
             return true;
         }
         return false;  // the close must have ended the run before this
@@ -180,7 +179,7 @@ TEST_F(ShellTest, ClosingTheWindowTakesTheShutdownPathAndEndsWithZero) {
     EXPECT_EQ(step, 1);
     EXPECT_EQ(ReadSetting(SettingCurrentLevel), 3);
     EXPECT_EQ(Game, nullptr) << "released once the loop has ended";
-    EXPECT_FALSE(IsWindow(BoardWindow));
+    EXPECT_FALSE(IsWindow(Windows.BoardWindow));
     EXPECT_EQ(PlxCalls().helpQuit, quitsBefore) << "no help was used, so the help engine is not told to quit";
 }
 
@@ -192,11 +191,11 @@ TEST_F(ShellTest, ShutdownKeepsGameStateUntilAfterTheMessageLoop) {
     WriteSetting(SettingCurrentLevel, 7);  // stale: the shutdown writes the level in play
     Shell.HelpUsed = 1;
     int quitsBefore = PlxCalls().helpQuit;
-    PostMessage(MainWindow, WM_COMMAND, CmdExit, 0);
+    PostMessage(Windows.MainWindow, WM_COMMAND, CmdExit, 0);
     Pump();
     EXPECT_TRUE(scripted::QuitPosted());
     EXPECT_EQ(scripted::QuitCode(), 0);
-    EXPECT_FALSE(IsWindow(MainWindow));
+    EXPECT_FALSE(IsWindow(Windows.MainWindow));
     EXPECT_EQ(TileSheet, 0);
     EXPECT_EQ(MemoryDC, 0);
     EXPECT_EQ(PlxCalls().helpQuit, quitsBefore + 1);
@@ -243,7 +242,7 @@ TEST_F(ShellTest, ShutdownTakesItsStepsInOrder) {
         else if (call.name == "PostQuitMessage")
             note("quit " + std::to_string(call.value) + (Game ? " with GameState" : " without GameState"));
     });
-    PostMessage(MainWindow, WM_COMMAND, CmdExit, 0);
+    PostMessage(Windows.MainWindow, WM_COMMAND, CmdExit, 0);
     Pump();
     scripted::ObserveCalls(nullptr);
     std::vector<std::string> expected = {"stop timer 1",      "write Current Level", "quit help",
@@ -287,15 +286,15 @@ TEST_F(ShellTest, EscMinimizesAndPausesOnceUntilRestored) {
     TakeBannerDown();
     scripted::Key(VK_ESCAPE);
     Pump();
-    EXPECT_TRUE(IsIconic(MainWindow));
+    EXPECT_TRUE(IsIconic(Windows.MainWindow));
     EXPECT_EQ(PauseCount, 1);
-    scripted::Minimize(MainWindow);  // already an icon
+    scripted::Minimize(Windows.MainWindow);  // already an icon
     scripted::Activate(false);       // minimized: no further pause
     Pump();
     EXPECT_EQ(PauseCount, 1);
-    scripted::Restore(MainWindow);
+    scripted::Restore(Windows.MainWindow);
     Pump();
-    EXPECT_FALSE(IsIconic(MainWindow));
+    EXPECT_FALSE(IsIconic(Windows.MainWindow));
     EXPECT_EQ(PauseCount, 0);
     scripted::Activate(true);
     Pump();
@@ -327,10 +326,10 @@ TEST_F(ShellTest, ActivationLiftsOnlyThePauseItsLossPutOn) {
             switch (c.events[i]) {
             case 'P': scripted::Key(VK_F3); break;
             case 'E': scripted::Key(VK_ESCAPE); break;
-            case 'm': scripted::Minimize(MainWindow); break;
-            case 'r': scripted::Restore(MainWindow); break;
-            case 'd': PostMessage(MainWindow, WM_ACTIVATEAPP, 0, 0); break;
-            case 'a': PostMessage(MainWindow, WM_ACTIVATEAPP, 1, 0); break;
+            case 'm': scripted::Minimize(Windows.MainWindow); break;
+            case 'r': scripted::Restore(Windows.MainWindow); break;
+            case 'd': PostMessage(Windows.MainWindow, WM_ACTIVATEAPP, 0, 0); break;
+            case 'a': PostMessage(Windows.MainWindow, WM_ACTIVATEAPP, 1, 0); break;
             }
             Pump();
             const int16_t expected = int16_t(c.pauses[i] - '0');
@@ -338,22 +337,22 @@ TEST_F(ShellTest, ActivationLiftsOnlyThePauseItsLossPutOn) {
             EXPECT_EQ(BusyCount, expected) << c.events << " after event " << i;
             EXPECT_EQ(PauseChecked(), expected > 0) << c.events << " after event " << i;
         }
-        EXPECT_FALSE(IsIconic(MainWindow)) << c.events;
+        EXPECT_FALSE(IsIconic(Windows.MainWindow)) << c.events;
         if (PauseCount > 0) {  // a case gone wrong: start the next one from a running game
             scripted::Key(VK_F3);
             Pump();
         }
-        PostMessage(MainWindow, WM_ACTIVATEAPP, 1, 0);
+        PostMessage(Windows.MainWindow, WM_ACTIVATEAPP, 1, 0);
         Pump();
     }
 }
 
 TEST_F(ShellTest, StartedMinimizedTheGameStartsPaused) {
     Start(SW_SHOWMINNOACTIVE);
-    EXPECT_TRUE(IsIconic(MainWindow));
+    EXPECT_TRUE(IsIconic(Windows.MainWindow));
     EXPECT_EQ(PauseCount, 1);
     EXPECT_EQ(BusyCount, 2) << "the pause and the start-of-level banner";
-    scripted::Restore(MainWindow);
+    scripted::Restore(Windows.MainWindow);
     Pump();
     EXPECT_EQ(PauseCount, 0);
     EXPECT_EQ(BusyCount, 1);
@@ -369,7 +368,7 @@ TEST_F(ShellTest, KeyboardDelayIsZeroWhileActiveAndRestoredOtherwise) {
     scripted::Activate(true);
     Pump();
     EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 0);
-    DestroyWindow(MainWindow);
+    DestroyWindow(Windows.MainWindow);
     EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 1) << "the shutdown puts the user's delay back";
 }
 
@@ -387,7 +386,7 @@ TEST_F(ShellTest, AChangedKeyboardSettingIsReadAgainForItsSectionOrForAll) {
     };
     for (const auto& c : cases) {
         SystemParametersInfo(SPI_SETKEYBOARDDELAY, c.userDelay, nullptr, 0);  // as the desktop's settings would
-        SendMessage(MainWindow, WM_WININICHANGE, 0, c.section ? PtrParam(c.section) : 0);
+        SendMessage(Windows.MainWindow, WM_WININICHANGE, 0, c.section ? PtrParam(c.section) : 0);
         EXPECT_EQ(Shell.SavedKeyboardDelay, c.saved) << (c.section ? c.section : "(all)");
     }
     scripted::Activate(false);
@@ -444,7 +443,7 @@ TEST_F(ShellTest, ClickOnTheBoardTakesTheBannerDownAndSetsTheTarget) {
     Start();
     ASSERT_EQ(Game->BannerShown, 1);
     Game->QueuedMove = 1;
-    scripted::Click(BoardWindow, 100, 40);
+    scripted::Click(Windows.BoardWindow, 100, 40);
     Pump();
     EXPECT_EQ(Game->BannerShown, 0);
     EXPECT_EQ(BusyCount, 0);
@@ -453,7 +452,7 @@ TEST_F(ShellTest, ClickOnTheBoardTakesTheBannerDownAndSetsTheTarget) {
     EXPECT_EQ(Game->MouseTargetY, 40 / 32 + Game->ViewOriginY);
     EXPECT_EQ(Game->QueuedMove, 0);
     Game->MouseTargetOn = 0;
-    PostMessage(BoardWindow, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELONG(10, 10));
+    PostMessage(Windows.BoardWindow, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELONG(10, 10));
     Pump();
     EXPECT_EQ(Game->MouseTargetOn, 0) << "the second click of a double click sets no target";
 }
@@ -479,7 +478,7 @@ TEST_F(ShellTest, GameMessageHoldsPlayAndBeepsWithItsIcon) {
             EXPECT_EQ(m.text, "Hello");
             return IDNO;
         });
-        EXPECT_EQ(ShowGameMessage(MainWindow, "Hello", c.type), IDNO);
+        EXPECT_EQ(ShowGameMessage(Windows.MainWindow, "Hello", c.type), IDNO);
         EXPECT_EQ(busyInside, 1);
         EXPECT_EQ(BusyCount, 0);
         EXPECT_EQ(scripted::BeepCount() - beeps, c.beeps) << c.type;
@@ -515,7 +514,7 @@ TEST_F(ShellTest, AMainWindowThatCannotBeMadeShowsTheMemoryBoxAndKeepsTheStoredL
     EXPECT_EQ(box.text, "There is not enough memory to load Quibbix.");
     EXPECT_EQ(box.caption, "Quibbix");
     EXPECT_EQ(box.type, UINT(MB_ICONEXCLAMATION | MB_SYSTEMMODAL));
-    EXPECT_FALSE(IsWindow(MainWindow));
+    EXPECT_FALSE(IsWindow(Windows.MainWindow));
     EXPECT_EQ(ReadSetting(SettingCurrentLevel), 2);
     EXPECT_EQ(Game, nullptr) << "released on the way out";
 }
@@ -556,7 +555,7 @@ TEST_F(ShellTest, FramesLightTheTopLeftWhenRaised) {
 TEST_F(ShellTest, BackgroundAndInfoPanelArePainted) {
     Start();
     int w, h;
-    auto main = scripted::WindowPixels(MainWindow, &w, &h);
+    auto main = scripted::WindowPixels(Windows.MainWindow, &w, &h);
     ASSERT_EQ(w, 512);
     auto at = [&](int x, int y) { return main[size_t(y) * size_t(w) + size_t(x)]; };
     EXPECT_EQ(at(LeftMargin - 1, TopMargin + 100), 0xC0C0C0u) << "flat ring next to the board";
@@ -567,7 +566,7 @@ TEST_F(ShellTest, BackgroundAndInfoPanelArePainted) {
     ASSERT_NE(info, 0);
     HDC mem = CreateCompatibleDC(0);
     HGDIOBJ old = SelectObject(mem, info);
-    auto panel = scripted::WindowPixels(InfoWindow, &w, &h);
+    auto panel = scripted::WindowPixels(Windows.InfoWindow, &w, &h);
     ASSERT_EQ(w, 154);
     for (auto [x, y] : {std::pair{0, 0}, std::pair{10, 5}, std::pair{150, 296}, std::pair{30, 20}})
         EXPECT_EQ(panel[size_t(y) * 154 + size_t(x)], GetPixel(mem, x, y)) << x << "," << y;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 static GameState g_state{};
 GameState* Game = &g_state;
-HWND MainWindow = 0;
+GameWindows Windows;
 HMENU MainMenu = 0;
 static int g_shown = 0;
 int ShowGameMessage(HWND, LPCSTR, UINT) { return ++g_shown, IDOK; }

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // What the shell provides to the sound module.
 static GameState g_state{};
 GameState* Game = &g_state;
-HWND MainWindow = 0;
+GameWindows Windows;
 HMENU MainMenu = 0;
 
 namespace {
@@ -74,13 +74,13 @@ protected:
         wc.hInstance = instance;
         wc.lpszClassName = "SoundTestMain";
         RegisterClass(&wc);
-        MainWindow = CreateWindow("SoundTestMain", "Quibbix", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0,
-                                  instance, nullptr);
+        Windows.MainWindow = CreateWindow("SoundTestMain", "Quibbix", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0,
+                                          instance, nullptr);
         MainMenu = LoadMenu(instance, "QuibsMenu");
     }
 
     void SetUp() override {
-        ASSERT_TRUE(MainWindow);
+        ASSERT_TRUE(Windows.MainWindow);
         ASSERT_TRUE(MainMenu) << "the game's menu resource";
         home = fs::temp_directory_path() / ("qx-sound-" + std::to_string(getpid()));
         fs::remove_all(home);
@@ -217,7 +217,7 @@ TEST_F(SoundTest, SilentWhenSwitchedOffOrThePathIsEmptyButObserversStillHear) {
 TEST_F(SoundTest, EachLevelOpensItsFileThroughTheSequencerAndPlaysFromTheStartWithNotify) {
     Bind();
     ASSERT_EQ(PlayLevelMusic(1), 1);
-    const std::string window = std::to_string(MainWindow);
+    const std::string window = std::to_string(Windows.MainWindow);
     ASSERT_EQ(fake().log.size(), 3u);
     EXPECT_EQ(fake().log[0], "open sequencer tune1.mid 8704");
     EXPECT_EQ(fake().log[1], "status 7 16387 256");
@@ -339,16 +339,16 @@ TEST_F(SoundTest, SuccessfulEndOfPlayStartsTheOpenFileAgainOtherNotificationsDoN
     Bind();
     PlayLevelMusic(1);
     fake().log.clear();
-    PostMessage(MainWindow, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 7);
+    PostMessage(Windows.MainWindow, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 7);
     scripted::Pump();
     ASSERT_EQ(fake().log.size(), 1u) << "no new open";
-    EXPECT_EQ(fake().log[0], "play 7 5 0 " + std::to_string(MainWindow));
+    EXPECT_EQ(fake().log[0], "play 7 5 0 " + std::to_string(Windows.MainWindow));
     fake().log.clear();
-    PostMessage(MainWindow, MM_MCINOTIFY, MCI_NOTIFY_ABORTED, 7);
+    PostMessage(Windows.MainWindow, MM_MCINOTIFY, MCI_NOTIFY_ABORTED, 7);
     scripted::Pump();
     EXPECT_TRUE(fake().log.empty());
     // A success already on its way when the music stopped finds nothing open.
-    PostMessage(MainWindow, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 7);
+    PostMessage(Windows.MainWindow, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 7);
     StopMusic();
     fake().log.clear();
     scripted::Pump();

@@ -146,15 +146,15 @@ void ViewWorld::SetUp() {
     main_ = CreateWindow("ViewTestMain", "Quibbix", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 512, 352, 0, 0,
                          ProgramInstance, nullptr);
     ASSERT_NE(main_, 0);
-    MainWindow = main_;
-    BoardWindow = Child("BoardClass", main_, 1, 32, 32, 288, 288);
-    InfoWindow = Child("InfoClass", main_, 7, 32 + 307, 32 - 6, 154, 300);
-    LevelCounterWindow = Child("CounterClass", InfoWindow, 2, 45, 34, 55, 29);
-    TimeCounterWindow = Child("CounterClass", InfoWindow, 3, 45, 96, 55, 29);
-    QuibsCounterWindow = Child("CounterClass", InfoWindow, 4, 45, 186, 55, 29);
-    InventoryWindow = Child("InventoryClass", InfoWindow, 5, 13, 221, 128, 64);
-    ASSERT_TRUE(BoardWindow && InfoWindow && LevelCounterWindow && TimeCounterWindow && QuibsCounterWindow &&
-                InventoryWindow);
+    Windows.MainWindow = main_;
+    Windows.BoardWindow = Child("BoardClass", main_, 1, 32, 32, 288, 288);
+    Windows.InfoWindow = Child("InfoClass", main_, 7, 32 + 307, 32 - 6, 154, 300);
+    Windows.LevelCounterWindow = Child("CounterClass", Windows.InfoWindow, 2, 45, 34, 55, 29);
+    Windows.TimeCounterWindow = Child("CounterClass", Windows.InfoWindow, 3, 45, 96, 55, 29);
+    Windows.QuibsCounterWindow = Child("CounterClass", Windows.InfoWindow, 4, 45, 186, 55, 29);
+    Windows.InventoryWindow = Child("InventoryClass", Windows.InfoWindow, 5, 13, 221, 128, 64);
+    ASSERT_TRUE(Windows.BoardWindow && Windows.InfoWindow && Windows.LevelCounterWindow && Windows.TimeCounterWindow &&
+                Windows.QuibsCounterWindow && Windows.InventoryWindow);
     static const MenuItemDef menuItems[] = {{MF_POPUP | MF_END, 0, "&Options"}, {MF_END, 122, "&Color"}};
     static const ResourceDef menuDef{4, "ViewTestMenu", menuItems, 2};
     RegisterResources(&menuDef, 1);
@@ -224,9 +224,9 @@ void ViewWorld::PatternBoard() {
 }
 
 std::vector<uint32_t> ViewWorld::FullRepaint() {
-    InvalidateRect(BoardWindow, nullptr, FALSE);
+    InvalidateRect(Windows.BoardWindow, nullptr, FALSE);
     Pump();
-    return Pixels(BoardWindow);
+    return Pixels(Windows.BoardWindow);
 }
 
 bool ViewWorld::CellShows(const std::vector<uint32_t>& pixels, int px, int py, COLORREF color) {

@@ -60,10 +60,10 @@ TEST_F(BoardView, MoverOverAnotherTileIsComposedOverIt) {
         {0x40, Floor, false},       // the creature on floor: its own cell
         {Wall, Ice, false},         // not a mover: the top tile only
     };
-    HDC dc = GetDC(BoardWindow);
+    HDC dc = GetDC(Windows.BoardWindow);
     for (const Case& c : cases) {
         DrawTile(dc, 32, 64, c.top, c.bottom);
-        const std::vector<uint32_t> p = Pixels(BoardWindow);
+        const std::vector<uint32_t> p = Pixels(Windows.BoardWindow);
         auto at = [&](int x, int y) { return p[size_t(64 + y) * 288 + 32 + x]; };
         if (c.composed) {
             EXPECT_EQ(at(FigureLow, FigureLow), FigureColor(c.top)) << int(c.top);
@@ -74,15 +74,15 @@ TEST_F(BoardView, MoverOverAnotherTileIsComposedOverIt) {
             EXPECT_TRUE(CellShows(p, 32, 64, CellColor(c.top))) << int(c.top) << " over " << int(c.bottom);
         }
     }
-    ReleaseDC(BoardWindow, dc);
+    ReleaseDC(Windows.BoardWindow, dc);
 }
 
 TEST_F(BoardView, CodeBeyondTheSheetDrawsAsWall) {
-    HDC dc = GetDC(BoardWindow);
+    HDC dc = GetDC(Windows.BoardWindow);
     DrawSingleTile(dc, 0, 0, TileCode(0xE7));
     DrawTile(dc, 32, 0, TileCode(0xFF), Ice);
-    ReleaseDC(BoardWindow, dc);
-    const std::vector<uint32_t> p = Pixels(BoardWindow);
+    ReleaseDC(Windows.BoardWindow, dc);
+    const std::vector<uint32_t> p = Pixels(Windows.BoardWindow);
     EXPECT_TRUE(CellShows(p, 0, 0, CellColor(Wall)));
     EXPECT_TRUE(CellShows(p, 32, 0, CellColor(Wall)));
 }
@@ -91,15 +91,15 @@ TEST_F(BoardView, DrawCellDrawsOnlyCellsInView) {
     PatternBoard();
     Game->ViewOriginX = 5;
     Game->ViewOriginY = 5;
-    HDC dc = GetDC(BoardWindow);
+    HDC dc = GetDC(Windows.BoardWindow);
     FillRect(dc, CellRect(5, 5), HBRUSH(GetStockObject(WHITE_BRUSH)));
     DrawCell(dc, 4, 5);   // left of the view: would land at (-32, 0)
     DrawCell(dc, 40, 5);  // off the board
-    std::vector<uint32_t> p = Pixels(BoardWindow);
+    std::vector<uint32_t> p = Pixels(Windows.BoardWindow);
     EXPECT_TRUE(CellShows(p, 0, 0, White));
     DrawCell(dc, 5, 5);
-    ReleaseDC(BoardWindow, dc);
-    p = Pixels(BoardWindow);
+    ReleaseDC(Windows.BoardWindow, dc);
+    p = Pixels(Windows.BoardWindow);
     EXPECT_TRUE(CellShows(p, 0, 0, CellColor(Top(5, 5))));
 }
 
@@ -109,9 +109,9 @@ TEST_F(BoardView, InvalidateCellMarksOnlyCellsInView) {
     Pump();
     RECT update;
     InvalidateCell(3, 3);
-    EXPECT_FALSE(GetUpdateRect(BoardWindow, &update, FALSE));
+    EXPECT_FALSE(GetUpdateRect(Windows.BoardWindow, &update, FALSE));
     InvalidateCell(7, 6);
-    ASSERT_TRUE(GetUpdateRect(BoardWindow, &update, FALSE));
+    ASSERT_TRUE(GetUpdateRect(Windows.BoardWindow, &update, FALSE));
     EXPECT_EQ(update.left, 64);
     EXPECT_EQ(update.top, 32);
     EXPECT_EQ(update.right, 96);
@@ -148,16 +148,16 @@ TEST_F(BoardView, ScrolledViewEqualsFullRepaint) {
 
         Top(c.fromX, c.fromY) = Floor;
         Top(c.toX, c.toY) = HeroEast;
-        HDC dc = GetDC(BoardWindow);
+        HDC dc = GetDC(Windows.BoardWindow);
         RecordCellDraws(true);
         CenterViewOnHero(dc, c.toX, c.toY, c.fromX, c.fromY);
         RecordCellDraws(false);
-        ReleaseDC(BoardWindow, dc);
+        ReleaseDC(Windows.BoardWindow, dc);
         EXPECT_EQ(Game->ViewOriginX, c.originX);
         EXPECT_EQ(Game->ViewOriginY, c.originY);
         RECT update;
-        EXPECT_FALSE(GetUpdateRect(BoardWindow, &update, FALSE)) << "the uncovered strip is drawn and valid";
-        const std::vector<uint32_t> scrolled = Pixels(BoardWindow);
+        EXPECT_FALSE(GetUpdateRect(Windows.BoardWindow, &update, FALSE)) << "the uncovered strip is drawn and valid";
+        const std::vector<uint32_t> scrolled = Pixels(Windows.BoardWindow);
         EXPECT_NE(scrolled, before);
         EXPECT_EQ(scrolled, FullRepaint());
 
@@ -179,20 +179,20 @@ TEST_F(BoardView, PaintDrawsOnlyCellsMeetingTheUpdateRectangle) {
     Game->ViewOriginX = 3;
     Game->ViewOriginY = 7;
     FullRepaint();
-    HDC dc = GetDC(BoardWindow);
+    HDC dc = GetDC(Windows.BoardWindow);
     RECT all;
     SetRect(&all, 0, 0, 288, 288);
     FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    ReleaseDC(BoardWindow, dc);
+    ReleaseDC(Windows.BoardWindow, dc);
 
     RECT part;
     SetRect(&part, 70, 40, 100, 60);  // meets columns 2-3 and row 1 of the view
-    InvalidateRect(BoardWindow, &part, FALSE);
+    InvalidateRect(Windows.BoardWindow, &part, FALSE);
     Pump();
-    EXPECT_EQ(Pixel(BoardWindow, 70, 40), CellColor(Top(5, 8)));
-    EXPECT_EQ(Pixel(BoardWindow, 99, 59), CellColor(Top(6, 8)));
-    EXPECT_EQ(Pixel(BoardWindow, 60, 50), White) << "the column to the left is not painted";
-    EXPECT_EQ(Pixel(BoardWindow, 80, 30), White) << "the row above is not painted";
+    EXPECT_EQ(Pixel(Windows.BoardWindow, 70, 40), CellColor(Top(5, 8)));
+    EXPECT_EQ(Pixel(Windows.BoardWindow, 99, 59), CellColor(Top(6, 8)));
+    EXPECT_EQ(Pixel(Windows.BoardWindow, 60, 50), White) << "the column to the left is not painted";
+    EXPECT_EQ(Pixel(Windows.BoardWindow, 80, 30), White) << "the row above is not painted";
 }
 
 TEST_F(BoardView, PausedBoardShowsOnlyThePausedText) {

@@ -282,7 +282,7 @@ void PrintOutcome()
     std::puts(out.c_str());
 }
 
-void Pump() { scripted::Pump(Accelerators, MainWindow); }
+void Pump() { scripted::Pump(Accelerators, Windows.MainWindow); }
 
 // A new folder of mode 0700 under the temporary folder ($TMPDIR, else /tmp); its name in *folder,
 // or the pattern that could not be made.
@@ -372,7 +372,7 @@ int main(int argc, char** argv)
                 Pump();
                 break;
             case StepKind::Click:
-                scripted::Click(BoardWindow, step.x, step.y);
+                scripted::Click(Windows.BoardWindow, step.x, step.y);
                 Pump();
                 break;
             case StepKind::Ticks:
