@@ -8,7 +8,7 @@
 #include "res/ResourceIds.h"
 #include "win16.h"
 
-// Program-wide handles (16-bit).
+// Program-wide handles (16-bit); the windows are in Windows (board/Screen.h).
 extern HINSTANCE ProgramInstance;
 extern HMENU MainMenu;       // menu "QuibsMenu"; 0 when it could not be loaded
 extern HACCEL Accelerators;  // accelerator table "QuibsMenu"
