@@ -21,13 +21,8 @@ foreach(form patched unpatched)
     BUILD_RPATH "$ORIGIN;$ORIGIN/../bin")
   target_link_options(${target} PRIVATE -Wl,--build-id=none)
   # Loaded at run time or read from the program folder: built with the program.
-  foreach(runtime mmsystem qx_sounds)
-    if(TARGET ${runtime})
-      add_dependencies(${target} ${runtime})
-    endif()
-  endforeach()
+  add_dependencies(${target} mmsystem qx_sounds)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND strip --strip-all $<TARGET_FILE:${target}>
     VERBATIM)
 endforeach()
-set_property(GLOBAL PROPERTY QX_PROGRAM_TARGETS quibs_exe quibs_unpatched_exe)
