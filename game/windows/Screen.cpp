@@ -28,7 +28,10 @@ void EndWaitCursor(uint16_t keptCursor)
     ReleaseCapture();
 }
 
-int16_t SetBoardTimer(uint16_t id, uint16_t period) { return SetTimer(Windows.BoardWindow, id, period, nullptr) != 0 ? 1 : 0; }
+int16_t SetBoardTimer(uint16_t id, uint16_t period)
+{
+    return SetTimer(Windows.BoardWindow, id, period, nullptr) != 0 ? 1 : 0;
+}
 void KillBoardTimer(uint16_t id) { KillTimer(Windows.BoardWindow, id); }
 
 void SetWindowTitle(HWND window, const char* text) { SetWindowText(window, text); }

@@ -83,8 +83,14 @@ void KillBoardTimer(uint16_t id)
 }
 
 void SetWindowTitle(HWND, const char* text) { Calls.title = text; }
-void EnableMenuCommand(uint16_t command, int16_t enabled) { Calls.menuEnable[command] = enabled ? MF_ENABLED : MF_GRAYED; }
-void CheckMenuCommand(uint16_t command, int16_t checked) { Calls.menuCheck[command] = checked ? MF_CHECKED : MF_UNCHECKED; }
+void EnableMenuCommand(uint16_t command, int16_t enabled)
+{
+    Calls.menuEnable[command] = enabled ? MF_ENABLED : MF_GRAYED;
+}
+void CheckMenuCommand(uint16_t command, int16_t checked)
+{
+    Calls.menuCheck[command] = checked ? MF_CHECKED : MF_UNCHECKED;
+}
 void RedrawMenuBar() {}
 void PostExitCommand() { Calls.Note("post " + std::to_string(WM_COMMAND) + " " + std::to_string(CmdExit)); }
 

@@ -29,16 +29,16 @@ struct ScreenCalls {
     std::vector<std::string> trace;
     std::vector<SoundCall> sounds;
     std::vector<std::string> messages;
-    std::vector<int16_t> deaths;     // DeathReason at each death message
+    std::vector<int16_t> deaths;  // DeathReason at each death message
     std::vector<uint8_t> deathTops;  // the top code of the hero's cell at each death message
     std::vector<CellCall> drawn;
     std::vector<CellCall> invalidated;
     std::map<UINT, UINT> menuEnable;  // command -> MF_GRAYED or MF_ENABLED
-    std::map<UINT, UINT> menuCheck;   // command -> MF_CHECKED or MF_UNCHECKED
+    std::map<UINT, UINT> menuCheck;  // command -> MF_CHECKED or MF_UNCHECKED
     std::string title;
     int16_t timeCounterDashes = -1;  // the last ShowTimeCounterDashes, -1 before any
-    std::map<UINT, bool> timers;     // running timers of the board window
-    std::deque<int> answers;         // answers for the next message boxes; empty: the default (IDOK/IDNO)
+    std::map<UINT, bool> timers;  // running timers of the board window
+    std::deque<int> answers;  // answers for the next message boxes; empty: the default (IDOK/IDNO)
     bool failTimers = false;
     int boardRepaints = 0;
     int openDCs = 0;
