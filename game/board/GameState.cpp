@@ -23,10 +23,74 @@ void RemoveRecord(ObjectList* list, int16_t index, size_t recordSize) {
     list->count--;
 }
 
+// Where the records of one mover list stand. It describes records [0, count) of the list as its
+// head showed block and count when last seen; any other head is indexed afresh.
+struct CellLookup {
+    const void* block = nullptr;
+    int16_t count = 0;
+    int16_t offBoard = 0;          // records whose cell is off the board: searched by a scan
+    int16_t here[BoardCells];      // records on each cell
+    int16_t first[BoardCells];     // the first of them in list order, where here is not 0
+};
+
+CellLookup sliderCells, creatureCells;
+
+CellLookup& LookupOf(const RecordList<MoverRecord>& list) {
+    return &list == &Game->SliderList ? sliderCells : creatureCells;
+}
+
+int KeyOf(const MoverRecord& r) { return IsOnBoard(r.x, r.y) ? CellIndex(r.x, r.y) : -1; }
+
+void Enter(CellLookup& t, int16_t index, int key) {
+    if (key < 0) {
+        ++t.offBoard;
+        return;
+    }
+    if (t.here[key]++ == 0 || index < t.first[key]) t.first[key] = index;
+}
+
+// Record index, still in the list, leaves its cell.
+void Leave(CellLookup& t, const RecordList<MoverRecord>& list, int16_t index, int key) {
+    if (key < 0) {
+        --t.offBoard;
+        return;
+    }
+    if (--t.here[key] == 0 || t.first[key] != index) return;
+    int16_t next = int16_t(index + 1);
+    while (next < list.count && KeyOf(list[next]) != key) ++next;  // here says a later one stands there
+    t.first[key] = next;
+}
+
+CellLookup& Synced(const RecordList<MoverRecord>& list) {
+    CellLookup& t = LookupOf(list);
+    if (t.block != list.block || list.count < t.count) {
+        std::memset(t.here, 0, sizeof t.here);
+        t.offBoard = 0;
+        t.count = 0;
+        t.block = list.block;
+    }
+    // Records appended since: AddSlider's caller fills its record before the next search.
+    for (; t.count < list.count; ++t.count) Enter(t, t.count, KeyOf(list[t.count]));
+    return t;
+}
+
 int16_t FindMover(const RecordList<MoverRecord>& list, int16_t x, int16_t y) {
-    for (int16_t i = 0; i < list.count; ++i)
-        if (list[i].x == x && list[i].y == y) return i;
-    return -1;
+    const CellLookup& t = Synced(list);
+    if (!IsOnBoard(x, y)) return t.offBoard ? FindRecordAt(list, &MoverRecord::x, &MoverRecord::y, x, y) : -1;
+    const int key = CellIndex(x, y);
+    return t.here[key] ? t.first[key] : -1;
+}
+
+void RemoveMover(RecordList<MoverRecord>& list, int16_t index) {
+    CellLookup& t = Synced(list);
+    Leave(t, list, index, KeyOf(list[index]));
+    RemoveRecord(&list, index, sizeof(MoverRecord));
+    t.count = list.count;
+    // The later records moved one place towards the front.
+    for (int16_t i = index; i < list.count; ++i) {
+        const int key = KeyOf(list[i]);
+        if (key >= 0 && t.first[key] == i + 1) t.first[key] = i;
+    }
 }
 
 }  // namespace
@@ -94,6 +158,7 @@ int16_t AddCreature(TileCode code, int16_t x, int16_t y, int16_t dx, int16_t dy,
     auto& list = Game->CreatureList;
     if (list.count >= list.capacity && !GrowList(&list, CreatureListStep, sizeof(MoverRecord))) return 0;
     if (!force && Bottom(x, y) == Cloner) return 0;
+    Synced(list);
     list[list.count] = MoverRecord{code, x, y, dx, dy, 0};
     if (Top(x, y) != code) Bottom(x, y) = Top(x, y);
     Top(x, y) = code;
@@ -110,7 +175,7 @@ void RemoveCreature(int16_t index) {
     auto& list = Game->CreatureList;
     if (index < 0 || index >= list.count) return;
     if (list[index].flag == 1) RemoveSlider(list[index].code, list[index].x, list[index].y, 2);
-    RemoveRecord(&list, index, sizeof(MoverRecord));
+    RemoveMover(list, index);
 }
 
 void RemoveCreatureAt(int16_t x, int16_t y) {
@@ -120,6 +185,7 @@ void RemoveCreatureAt(int16_t x, int16_t y) {
 
 MoverRecord* AddSlider() {
     auto& list = Game->SliderList;
+    Synced(list);
     if (list.count >= list.capacity && !GrowList(&list, SliderListStep, sizeof(MoverRecord))) return nullptr;
     return &list[list.count++];
 }
@@ -132,8 +198,17 @@ int16_t RemoveSlider(TileCode code, int16_t x, int16_t y, int16_t mode) {
         int16_t c = FindCreature(x, y);
         if (c >= 0) Game->CreatureList[c].flag = 0;
     }
-    RemoveRecord(&list, i, sizeof(MoverRecord));
+    RemoveMover(list, i);
     return 1;
+}
+
+void MoveMover(RecordList<MoverRecord>& list, int16_t index, int16_t x, int16_t y) {
+    CellLookup& t = Synced(list);
+    MoverRecord& r = list[index];
+    Leave(t, list, index, KeyOf(r));
+    r.x = x;
+    r.y = y;
+    Enter(t, index, KeyOf(r));
 }
 
 void TurnLeft(int16_t dx, int16_t dy, int16_t* ndx, int16_t* ndy) {
