@@ -1,5 +1,7 @@
 #include "board/GameState.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,12 +27,23 @@ void RemoveRecord(ObjectList* list, int16_t index, size_t recordSize) {
 
 // Where the records of one mover list stand. It describes records [0, count) of the list as its
 // head showed block and count when last seen; any other head is indexed afresh.
+//
+// Each record carries a stamp, strictly rising in list order, so a cell can name its first record
+// by stamp and keep that name while earlier records leave. A record's index is found from its
+// stamp: stamp - stamps[0] is at or past the index, by the stamps missing between, and those are
+// renumbered away whenever more than MaxMissing of them gather.
+constexpr int OffBoard = BoardCells;  // the one slot for every cell off the board
+constexpr int32_t MaxMissing = 16;
+constexpr int32_t MaxStamp = INT32_MAX / 2;
+
 struct CellLookup {
     const void* block = nullptr;
     int16_t count = 0;
-    int16_t offBoard = 0;          // records whose cell is off the board: searched by a scan
-    int16_t here[BoardCells];      // records on each cell
-    int16_t first[BoardCells];     // the first of them in list order, where here is not 0
+    int32_t nextStamp = 0;
+    int16_t here[BoardCells + 1];   // records on each slot
+    int32_t first[BoardCells + 1];  // the stamp of the first of them, where here is not 0
+    int16_t slot[INT16_MAX + 1];    // each record's slot
+    int32_t stamp[INT16_MAX + 1];   // each record's stamp
 };
 
 CellLookup sliderCells, creatureCells;
@@ -39,58 +52,73 @@ CellLookup& LookupOf(const RecordList<MoverRecord>& list) {
     return &list == &Game->SliderList ? sliderCells : creatureCells;
 }
 
-int KeyOf(const MoverRecord& r) { return IsOnBoard(r.x, r.y) ? CellIndex(r.x, r.y) : -1; }
+int16_t SlotOf(int16_t x, int16_t y) { return int16_t(IsOnBoard(x, y) ? CellIndex(x, y) : OffBoard); }
 
-void Enter(CellLookup& t, int16_t index, int key) {
-    if (key < 0) {
-        ++t.offBoard;
-        return;
-    }
-    if (t.here[key]++ == 0 || index < t.first[key]) t.first[key] = index;
+void Enter(CellLookup& t, int16_t index, int16_t slot) {
+    t.slot[index] = slot;
+    if (t.here[slot]++ == 0 || t.stamp[index] < t.first[slot]) t.first[slot] = t.stamp[index];
 }
 
-// Record index, still in the list, leaves its cell.
-void Leave(CellLookup& t, const RecordList<MoverRecord>& list, int16_t index, int key) {
-    if (key < 0) {
-        --t.offBoard;
-        return;
-    }
-    if (--t.here[key] == 0 || t.first[key] != index) return;
+// Record index, still in the list, leaves its slot.
+void Leave(CellLookup& t, int16_t index) {
+    const int16_t slot = t.slot[index];
+    if (--t.here[slot] == 0 || t.first[slot] != t.stamp[index]) return;
     int16_t next = int16_t(index + 1);
-    while (next < list.count && KeyOf(list[next]) != key) ++next;  // here says a later one stands there
-    t.first[key] = next;
+    while (next < t.count && t.slot[next] != slot) ++next;  // here says a later one stands there
+    t.first[slot] = t.stamp[next];
+}
+
+// The index of the record stamped s.
+int16_t IndexOf(const CellLookup& t, int32_t s) {
+    int32_t i = std::min<int32_t>(s - t.stamp[0], t.count - 1);
+    while (t.stamp[i] > s) --i;
+    return int16_t(i);
+}
+
+// Stamps become the indexes. A first stamp met in the pass is its record's: stamps never fall
+// below their indexes, so one already renumbered cannot be taken for a later record's.
+void Renumber(CellLookup& t) {
+    for (int16_t i = 0; i < t.count; ++i) {
+        int32_t& first = t.first[t.slot[i]];
+        if (first == t.stamp[i]) first = i;
+        t.stamp[i] = i;
+    }
+    t.nextStamp = t.count;
 }
 
 CellLookup& Synced(const RecordList<MoverRecord>& list) {
     CellLookup& t = LookupOf(list);
     if (t.block != list.block || list.count < t.count) {
         std::memset(t.here, 0, sizeof t.here);
-        t.offBoard = 0;
         t.count = 0;
+        t.nextStamp = 0;
         t.block = list.block;
     }
     // Records appended since: AddSlider's caller fills its record before the next search.
-    for (; t.count < list.count; ++t.count) Enter(t, t.count, KeyOf(list[t.count]));
+    for (; t.count < list.count; ++t.count) {
+        if (t.nextStamp == MaxStamp) Renumber(t);
+        t.stamp[t.count] = t.nextStamp++;
+        Enter(t, t.count, SlotOf(list[t.count].x, list[t.count].y));
+    }
     return t;
 }
 
 int16_t FindMover(const RecordList<MoverRecord>& list, int16_t x, int16_t y) {
     const CellLookup& t = Synced(list);
-    if (!IsOnBoard(x, y)) return t.offBoard ? FindRecordAt(list, &MoverRecord::x, &MoverRecord::y, x, y) : -1;
-    const int key = CellIndex(x, y);
-    return t.here[key] ? t.first[key] : -1;
+    const int16_t slot = SlotOf(x, y);
+    if (!t.here[slot]) return -1;
+    return slot == OffBoard ? FindRecordAt(list, &MoverRecord::x, &MoverRecord::y, x, y) : IndexOf(t, t.first[slot]);
 }
 
 void RemoveMover(RecordList<MoverRecord>& list, int16_t index) {
     CellLookup& t = Synced(list);
-    Leave(t, list, index, KeyOf(list[index]));
+    Leave(t, index);
     RemoveRecord(&list, index, sizeof(MoverRecord));
     t.count = list.count;
-    // The later records moved one place towards the front.
-    for (int16_t i = index; i < list.count; ++i) {
-        const int key = KeyOf(list[i]);
-        if (key >= 0 && t.first[key] == i + 1) t.first[key] = i;
-    }
+    const size_t later = size_t(t.count - index);
+    std::memmove(&t.slot[index], &t.slot[index + 1], later * sizeof t.slot[0]);
+    std::memmove(&t.stamp[index], &t.stamp[index + 1], later * sizeof t.stamp[0]);
+    if (t.count && t.stamp[t.count - 1] - t.stamp[0] + 1 - t.count > MaxMissing) Renumber(t);
 }
 
 }  // namespace
@@ -204,11 +232,10 @@ int16_t RemoveSlider(TileCode code, int16_t x, int16_t y, int16_t mode) {
 
 void MoveMover(RecordList<MoverRecord>& list, int16_t index, int16_t x, int16_t y) {
     CellLookup& t = Synced(list);
-    MoverRecord& r = list[index];
-    Leave(t, list, index, KeyOf(r));
-    r.x = x;
-    r.y = y;
-    Enter(t, index, KeyOf(r));
+    Leave(t, index);
+    list[index].x = x;
+    list[index].y = y;
+    Enter(t, index, SlotOf(x, y));
 }
 
 void TurnLeft(int16_t dx, int16_t dy, int16_t* ndx, int16_t* ndy) {
