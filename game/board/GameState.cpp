@@ -86,8 +86,7 @@ void Renumber(CellLookup& t) {
     t.nextStamp = t.count;
 }
 
-CellLookup& Synced(const RecordList<MoverRecord>& list) {
-    CellLookup& t = LookupOf(list);
+[[gnu::noinline]] CellLookup& Resynced(CellLookup& t, const RecordList<MoverRecord>& list) {
     if (t.block != list.block || list.count < t.count) {
         std::memset(t.here, 0, sizeof t.here);
         t.count = 0;
@@ -101,6 +100,11 @@ CellLookup& Synced(const RecordList<MoverRecord>& list) {
         Enter(t, t.count, SlotOf(list[t.count].x, list[t.count].y));
     }
     return t;
+}
+
+inline CellLookup& Synced(const RecordList<MoverRecord>& list) {
+    CellLookup& t = LookupOf(list);
+    return t.block == list.block && t.count == list.count ? t : Resynced(t, list);
 }
 
 int16_t FindMover(const RecordList<MoverRecord>& list, int16_t x, int16_t y) {
