@@ -42,8 +42,10 @@ struct CellLookup {
     int32_t nextStamp = 0;
     int16_t here[BoardCells + 1];   // records on each slot
     int32_t first[BoardCells + 1];  // the stamp of the first of them, where here is not 0
-    int16_t slot[INT16_MAX + 1];    // each record's slot
-    int32_t stamp[INT16_MAX + 1];   // each record's stamp
+    struct Entry {
+        int32_t stamp;
+        int16_t slot;
+    } of[INT16_MAX + 1];  // each record's, in list order
 };
 
 CellLookup sliderCells, creatureCells;
@@ -55,23 +57,24 @@ CellLookup& LookupOf(const RecordList<MoverRecord>& list) {
 int16_t SlotOf(int16_t x, int16_t y) { return int16_t(IsOnBoard(x, y) ? CellIndex(x, y) : OffBoard); }
 
 void Enter(CellLookup& t, int16_t index, int16_t slot) {
-    t.slot[index] = slot;
-    if (t.here[slot]++ == 0 || t.stamp[index] < t.first[slot]) t.first[slot] = t.stamp[index];
+    const int32_t stamp = t.of[index].stamp;
+    t.of[index].slot = slot;
+    if (t.here[slot]++ == 0 || stamp < t.first[slot]) t.first[slot] = stamp;
 }
 
 // Record index, still in the list, leaves its slot.
 void Leave(CellLookup& t, int16_t index) {
-    const int16_t slot = t.slot[index];
-    if (--t.here[slot] == 0 || t.first[slot] != t.stamp[index]) return;
+    const int16_t slot = t.of[index].slot;
+    if (--t.here[slot] == 0 || t.first[slot] != t.of[index].stamp) return;
     int16_t next = int16_t(index + 1);
-    while (next < t.count && t.slot[next] != slot) ++next;  // here says a later one stands there
-    t.first[slot] = t.stamp[next];
+    while (next < t.count && t.of[next].slot != slot) ++next;  // here says a later one stands there
+    t.first[slot] = t.of[next].stamp;
 }
 
 // The index of the record stamped s.
 int16_t IndexOf(const CellLookup& t, int32_t s) {
-    int32_t i = std::min<int32_t>(s - t.stamp[0], t.count - 1);
-    while (t.stamp[i] > s) --i;
+    int32_t i = std::min<int32_t>(s - t.of[0].stamp, t.count - 1);
+    while (t.of[i].stamp > s) --i;
     return int16_t(i);
 }
 
@@ -79,9 +82,9 @@ int16_t IndexOf(const CellLookup& t, int32_t s) {
 // below their indexes, so one already renumbered cannot be taken for a later record's.
 void Renumber(CellLookup& t) {
     for (int16_t i = 0; i < t.count; ++i) {
-        int32_t& first = t.first[t.slot[i]];
-        if (first == t.stamp[i]) first = i;
-        t.stamp[i] = i;
+        int32_t& first = t.first[t.of[i].slot];
+        if (first == t.of[i].stamp) first = i;
+        t.of[i].stamp = i;
     }
     t.nextStamp = t.count;
 }
@@ -96,7 +99,7 @@ void Renumber(CellLookup& t) {
     // Records appended since: AddSlider's caller fills its record before the next search.
     for (; t.count < list.count; ++t.count) {
         if (t.nextStamp == MaxStamp) Renumber(t);
-        t.stamp[t.count] = t.nextStamp++;
+        t.of[t.count].stamp = t.nextStamp++;
         Enter(t, t.count, SlotOf(list[t.count].x, list[t.count].y));
     }
     return t;
@@ -119,10 +122,8 @@ void RemoveMover(RecordList<MoverRecord>& list, int16_t index) {
     Leave(t, index);
     RemoveRecord(&list, index, sizeof(MoverRecord));
     t.count = list.count;
-    const size_t later = size_t(t.count - index);
-    std::memmove(&t.slot[index], &t.slot[index + 1], later * sizeof t.slot[0]);
-    std::memmove(&t.stamp[index], &t.stamp[index + 1], later * sizeof t.stamp[0]);
-    if (t.count && t.stamp[t.count - 1] - t.stamp[0] + 1 - t.count > MaxMissing) Renumber(t);
+    std::memmove(&t.of[index], &t.of[index + 1], size_t(t.count - index) * sizeof t.of[0]);
+    if (t.count && t.of[t.count - 1].stamp - t.of[0].stamp + 1 - t.count > MaxMissing) Renumber(t);
 }
 
 }  // namespace
