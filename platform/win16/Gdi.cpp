@@ -444,7 +444,9 @@ static void CombineRow(DWORD rop, uint32_t* d, const uint32_t* s, int n, uint32_
     }
 }
 
-static uint32_t PatternOf(DC* dc) {
+// The brush colour for the operations that use it (others ignore it).
+static uint32_t PatternOf(DC* dc, DWORD rop) {
+    if (rop != PATCOPY && rop != PATINVERT) return 0;
     if (GdiObj* b = Obj(dc->brush); b && !b->null) return ToRgb(b->color) & 0xFFFFFF;
     return 0xFFFFFF;
 }
@@ -467,7 +469,7 @@ static void ForEachAllowed(DC* dc, const QImage& img, QRect area, Fn fn) {
 // rows[(y - area.top()) * stride + (x - area.left())] (source null: zeros), combined by rop.
 static void TransferRows(DC* dc, QImage* dst, const QRect& target, const QRect& area, DWORD rop, const uint32_t* rows,
                          qsizetype stride) {
-    const uint32_t pattern = PatternOf(dc);
+    const uint32_t pattern = PatternOf(dc, rop);
     uint32_t* bits = reinterpret_cast<uint32_t*>(dst->bits());
     const qsizetype dstride = dst->bytesPerLine() / 4;
     ForEachAllowed(dc, *dst, area, [&](const QRect& r) {
@@ -483,7 +485,7 @@ static void TransferRows(DC* dc, QImage* dst, const QRect& target, const QRect& 
 // source gives one; pixels it has none for are left alone.
 template <class SourceFn>
 static void Transfer(DC* dc, QImage* dst, const QRect& target, DWORD rop, SourceFn source) {
-    const uint32_t pattern = PatternOf(dc);
+    const uint32_t pattern = PatternOf(dc, rop);
     ForEachAllowed(dc, *dst, target, [&](const QRect& r) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* line = reinterpret_cast<uint32_t*>(dst->scanLine(y));
