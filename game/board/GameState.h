@@ -158,9 +158,10 @@ int16_t FindRecordAt(const RecordList<Record>& list, int16_t Record::*xField, in
 }
 
 // Searches by cell, in list order; -1 when none. They take no scan: the mover lists' records are
-// indexed by cell, kept by the list operations below. A record's cell changes only through
-// MoveMover; a list whose block or count was changed otherwise (a reset of count, a freed block)
-// is indexed afresh when next used.
+// indexed by cell, kept by the list operations below. So a record's cell changes only through
+// MoveMover, and records are added only by AddCreature and AddSlider; what else may be done to a
+// list's head is to lower its count (a reset) or to free its block, and the list is then indexed
+// afresh at its next use.
 int16_t FindCreature(int16_t x, int16_t y);
 int16_t FindSlider(int16_t x, int16_t y);
 // The SliderList record at the cell, or null; code is not used. The address is valid only until
