@@ -1,5 +1,8 @@
 // The benchmark measures the rules of one tick: the windows, view and info panel it would draw
 // on are empty stand-ins here.
+#include <benchmark/benchmark.h>
+
+#include "CrowdedLevel.h"
 #include "board/GameState.h"
 #include "flow/Flow.h"
 #include "windows/InfoPanel.h"
@@ -43,3 +46,12 @@ UINT SetErrorMode(UINT) { return 0; }
 int32_t CurrentScore = 0;
 void CompleteLevel(HWND) {}
 void PlayEnding(int16_t) {}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RegisterTickBenchmarks("rules");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
