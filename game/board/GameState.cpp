@@ -1,5 +1,7 @@
 #include "board/GameState.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,10 +23,105 @@ void RemoveRecord(ObjectList* list, int16_t index, size_t recordSize) {
     list->count--;
 }
 
+// Where the records of one mover list stand. It describes records [0, count) of the list as its
+// head showed block and count when last seen; any other head is indexed afresh.
+//
+// Each record carries a stamp, strictly rising in list order, so a cell can name its first record
+// by stamp and keep that name while earlier records leave. A record's index is found from its
+// stamp: stamp - stamps[0] is at or past the index, by the stamps missing between, and those are
+// renumbered away whenever more than MaxMissing of them gather.
+constexpr int OffBoard = BoardCells;  // the one slot for every cell off the board
+constexpr int32_t MaxMissing = 16;
+constexpr int32_t MaxStamp = INT32_MAX / 2;
+
+struct CellLookup {
+    const void* block = nullptr;
+    int16_t count = 0;
+    int32_t nextStamp = 0;
+    int16_t here[BoardCells + 1];   // records on each slot
+    int32_t first[BoardCells + 1];  // the stamp of the first of them, where here is not 0
+    struct Entry {
+        int32_t stamp;
+        int16_t slot;
+    } of[INT16_MAX + 1];  // each record's, in list order
+};
+
+CellLookup sliderCells, creatureCells;
+
+CellLookup& LookupOf(const RecordList<MoverRecord>& list) {
+    return &list == &Game->SliderList ? sliderCells : creatureCells;
+}
+
+int16_t SlotOf(int16_t x, int16_t y) { return int16_t(IsOnBoard(x, y) ? CellIndex(x, y) : OffBoard); }
+
+void Enter(CellLookup& t, int16_t index, int16_t slot) {
+    const int32_t stamp = t.of[index].stamp;
+    t.of[index].slot = slot;
+    if (t.here[slot]++ == 0 || stamp < t.first[slot]) t.first[slot] = stamp;
+}
+
+// Record index, still in the list, leaves its slot.
+void Leave(CellLookup& t, int16_t index) {
+    const int16_t slot = t.of[index].slot;
+    if (--t.here[slot] == 0 || t.first[slot] != t.of[index].stamp) return;
+    int16_t next = int16_t(index + 1);
+    while (next < t.count && t.of[next].slot != slot) ++next;  // here says a later one stands there
+    t.first[slot] = t.of[next].stamp;
+}
+
+// The index of the record stamped s.
+int16_t IndexOf(const CellLookup& t, int32_t s) {
+    int32_t i = std::min<int32_t>(s - t.of[0].stamp, t.count - 1);
+    while (t.of[i].stamp > s) --i;
+    return int16_t(i);
+}
+
+// Stamps become the indexes. A first stamp met in the pass is its record's: stamps never fall
+// below their indexes, so one already renumbered cannot be taken for a later record's.
+void Renumber(CellLookup& t) {
+    for (int16_t i = 0; i < t.count; ++i) {
+        int32_t& first = t.first[t.of[i].slot];
+        if (first == t.of[i].stamp) first = i;
+        t.of[i].stamp = i;
+    }
+    t.nextStamp = t.count;
+}
+
+[[gnu::noinline]] CellLookup& Resynced(CellLookup& t, const RecordList<MoverRecord>& list) {
+    if (t.block != list.block || list.count < t.count) {
+        std::memset(t.here, 0, sizeof t.here);
+        t.count = 0;
+        t.nextStamp = 0;
+        t.block = list.block;
+    }
+    // Records appended since: AddSlider's caller fills its record before the next search.
+    for (; t.count < list.count; ++t.count) {
+        if (t.nextStamp == MaxStamp) Renumber(t);
+        t.of[t.count].stamp = t.nextStamp++;
+        Enter(t, t.count, SlotOf(list[t.count].x, list[t.count].y));
+    }
+    return t;
+}
+
+inline CellLookup& Synced(const RecordList<MoverRecord>& list) {
+    CellLookup& t = LookupOf(list);
+    return t.block == list.block && t.count == list.count ? t : Resynced(t, list);
+}
+
 int16_t FindMover(const RecordList<MoverRecord>& list, int16_t x, int16_t y) {
-    for (int16_t i = 0; i < list.count; ++i)
-        if (list[i].x == x && list[i].y == y) return i;
-    return -1;
+    const CellLookup& t = Synced(list);
+    const int16_t slot = SlotOf(x, y);
+    if (!t.here[slot]) return -1;
+    return slot == OffBoard ? FindRecordAt(list, &MoverRecord::x, &MoverRecord::y, x, y) : IndexOf(t, t.first[slot]);
+}
+
+void RemoveMover(RecordList<MoverRecord>& list, int16_t index) {
+    CellLookup& t = Synced(list);
+    Leave(t, index);
+    RemoveRecord(&list, index, sizeof(MoverRecord));
+    t.count = list.count;
+    std::memmove(&t.of[index], &t.of[index + 1], size_t(t.count - index) * sizeof t.of[0]);
+    if (t.count && t.of[t.count - 1].stamp - t.of[0].stamp + 1 - t.count > MaxMissing) Renumber(t);
 }
 
 }  // namespace
@@ -92,6 +189,7 @@ int16_t AddCreature(TileCode code, int16_t x, int16_t y, int16_t dx, int16_t dy,
     auto& list = Game->CreatureList;
     if (list.count >= list.capacity && !GrowList(&list, CreatureListStep, sizeof(MoverRecord))) return 0;
     if (!force && Bottom(x, y) == Cloner) return 0;
+    Synced(list);
     list[list.count] = MoverRecord{code, x, y, dx, dy, 0};
     if (Top(x, y) != code) Bottom(x, y) = Top(x, y);
     Top(x, y) = code;
@@ -107,7 +205,7 @@ void RemoveCreature(int16_t index) {
     auto& list = Game->CreatureList;
     if (index < 0 || index >= list.count) return;
     if (list[index].flag == 1) RemoveSlider(list[index].code, list[index].x, list[index].y, 2);
-    RemoveRecord(&list, index, sizeof(MoverRecord));
+    RemoveMover(list, index);
 }
 
 void RemoveCreatureAt(int16_t x, int16_t y) {
@@ -117,6 +215,7 @@ void RemoveCreatureAt(int16_t x, int16_t y) {
 
 MoverRecord* AddSlider() {
     auto& list = Game->SliderList;
+    Synced(list);
     if (list.count >= list.capacity && !GrowList(&list, SliderListStep, sizeof(MoverRecord))) return nullptr;
     return &list[list.count++];
 }
@@ -129,8 +228,16 @@ int16_t RemoveSlider(TileCode code, int16_t x, int16_t y, int16_t mode) {
         int16_t c = FindCreature(x, y);
         if (c >= 0) Game->CreatureList[c].flag = 0;
     }
-    RemoveRecord(&list, i, sizeof(MoverRecord));
+    RemoveMover(list, i);
     return 1;
+}
+
+void MoveMover(RecordList<MoverRecord>& list, int16_t index, int16_t x, int16_t y) {
+    CellLookup& t = Synced(list);
+    Leave(t, index);
+    list[index].x = x;
+    list[index].y = y;
+    Enter(t, index, SlotOf(x, y));
 }
 
 void TurnLeft(int16_t dx, int16_t dy, int16_t* ndx, int16_t* ndy) {

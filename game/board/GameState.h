@@ -147,7 +147,21 @@ void FreeListBlocks(GameState& g);
 using ListResizeFn = void* (*)(void* block, size_t bytes);
 void SetListResize(ListResizeFn fn);
 
-// Searches by cell, in list order; -1 when none.
+// The index of the first record of list whose two cell fields hold (x, y), in list order; -1
+// when none. A plain scan, for lists that are short or searched seldom.
+template <class Record>
+int16_t FindRecordAt(const RecordList<Record>& list, int16_t Record::*xField, int16_t Record::*yField, int16_t x,
+                     int16_t y) {
+    for (int16_t i = 0; i < list.count; ++i)
+        if (list[i].*xField == x && list[i].*yField == y) return i;
+    return -1;
+}
+
+// Searches by cell, in list order; -1 when none. They take no scan: the mover lists' records are
+// indexed by cell, kept by the list operations below. So a record's cell changes only through
+// MoveMover, and records are added only by AddCreature and AddSlider; what else may be done to a
+// list's head is to lower its count (a reset) or to free its block, and the list is then indexed
+// afresh at its next use.
 int16_t FindCreature(int16_t x, int16_t y);
 int16_t FindSlider(int16_t x, int16_t y);
 // The SliderList record at the cell, or null; code is not used. The address is valid only until
@@ -166,6 +180,8 @@ void RemoveCreatureAt(int16_t x, int16_t y);
 MoverRecord* AddSlider();
 // Removes the SliderList record at the cell; 0 when there is none. code and mode are not used.
 int16_t RemoveSlider(TileCode code, int16_t x, int16_t y, int16_t mode);
+// Puts record index of SliderList or CreatureList on cell (x, y).
+void MoveMover(RecordList<MoverRecord>& list, int16_t index, int16_t x, int16_t y);
 
 // Quarter turns and reversal of a step. A step that is not one of the four leaves the outputs
 // of TurnLeft/TurnRight as they were.

@@ -196,8 +196,7 @@ void MoveCreatures(HDC dc, int16_t fourthTick)
         if (turn.result == StepMoved) {
             MoverRecord& moved = creatures[i];
             moved.code = IsOnBoard(turn.nx, turn.ny) ? Top(turn.nx, turn.ny) : moved.code;
-            moved.x = turn.nx;
-            moved.y = turn.ny;
+            MoveMover(creatures, i, turn.nx, turn.ny);
             moved.dx = turn.ndx;
             moved.dy = turn.ndy;
         } else if (turn.result == StepGone) {
@@ -288,8 +287,7 @@ int16_t StepCreature(HDC dc, int16_t& x, int16_t& y, int16_t& dx, int16_t& dy, u
         int16_t self = FindCreature(x, y);
         if (self >= 0) {
             MoverRecord& rec = Game->CreatureList[self];
-            rec.x = nx;
-            rec.y = ny;
+            MoveMover(Game->CreatureList, self, nx, ny);
             rec.dx = sdx;
             rec.dy = sdy;
         }
@@ -359,8 +357,7 @@ void MoveSliders(HDC dc)
             if (ci >= 0 && ci < Game->CreatureList.count) {
                 if (r == StepMoved) {
                     MoverRecord& c = Game->CreatureList[ci];
-                    c.x = x;
-                    c.y = y;
+                    MoveMover(Game->CreatureList, ci, x, y);
                     c.dx = dx;
                     c.dy = dy;
                     c.code = SetDirection(Top(x, y), dx, dy);

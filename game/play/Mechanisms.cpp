@@ -268,20 +268,12 @@ void TeleportMover(HDC hdc, int16_t& x, int16_t& y, int16_t dx, int16_t dy, int1
 
 int16_t FindTrapLinkByButton(int16_t x, int16_t y)
 {
-    auto& links = Game->TrapLinkList;
-    for (int16_t i = 0; i < links.count; ++i)
-        if (links[i].buttonCellX == x && links[i].buttonCellY == y)
-            return i;
-    return -1;
+    return FindRecordAt(Game->TrapLinkList, &TrapLink::buttonCellX, &TrapLink::buttonCellY, x, y);
 }
 
 int16_t FindTrapLinkByTrap(int16_t x, int16_t y)
 {
-    auto& links = Game->TrapLinkList;
-    for (int16_t i = 0; i < links.count; ++i)
-        if (links[i].trapCellX == x && links[i].trapCellY == y)
-            return i;
-    return -1;
+    return FindRecordAt(Game->TrapLinkList, &TrapLink::trapCellX, &TrapLink::trapCellY, x, y);
 }
 
 bool TrapHolds(int16_t x, int16_t y)
@@ -314,20 +306,12 @@ int16_t FindTrapLinkRun(int16_t tx, int16_t ty, int16_t& first, int16_t& last)
 
 int16_t FindClonerLinkByButton(int16_t x, int16_t y)
 {
-    auto& links = Game->ClonerLinkList;
-    for (int16_t i = 0; i < links.count; ++i)
-        if (links[i].buttonCellX == x && links[i].buttonCellY == y)
-            return i;
-    return -1;
+    return FindRecordAt(Game->ClonerLinkList, &ClonerLink::buttonCellX, &ClonerLink::buttonCellY, x, y);
 }
 
 int16_t FindTeleport(int16_t x, int16_t y)
 {
-    auto& list = Game->TeleportList;
-    for (int16_t i = 0; i < list.count; ++i)
-        if (list[i].x == x && list[i].y == y)
-            return i;
-    return -1;
+    return FindRecordAt(Game->TeleportList, &CellPos::x, &CellPos::y, x, y);
 }
 
 int16_t AddTeleport(int16_t x, int16_t y)

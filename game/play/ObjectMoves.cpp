@@ -229,8 +229,7 @@ void GetSlideDirection(int16_t x, int16_t y, int16_t nx, int16_t ny, int16_t& dx
         code = SetDirection(code, vx, vy);
     MoverRecord& rec = Game->SliderList[slider];
     rec.code = hasCode ? code : (IsOnBoard(x, y) ? Top(x, y) : rec.code);
-    rec.x = nx;
-    rec.y = ny;
+    MoveMover(Game->SliderList, slider, nx, ny);
     rec.dx = vx;
     rec.dy = vy;
     rec.flag = kind == MoverCreature ? 1 : 0;

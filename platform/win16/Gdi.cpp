@@ -394,43 +394,107 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bpp, const void* b
     return NewObj(Kind::Bitmap, o);
 }
 
-static inline uint32_t Rop(DWORD rop, uint32_t s, uint32_t d, uint32_t p) {
-    uint32_t r;
-    switch (rop) {
-    case SRCCOPY: r = s; break;
-    case SRCPAINT: r = s | d; break;
-    case SRCAND: r = s & d; break;
-    case SRCINVERT: r = s ^ d; break;
-    case NOTSRCCOPY: r = ~s; break;
-    case DSTINVERT: r = ~d; break;
-    case PATCOPY: r = p; break;
-    case PATINVERT: r = p ^ d; break;
-    case BLACKNESS: r = 0; break;
-    case WHITENESS: r = 0xFFFFFF; break;
-    default: r = s; break;
-    }
-    return 0xFF000000u | (r & 0xFFFFFFu);
-}
 static bool NeedsSource(DWORD rop) {
     return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT || rop == NOTSRCCOPY;
 }
 
-// The core of every transfer: pixel (x, y) of the target takes source(x, y) combined by rop.
+// Raster operations on whole rows: four pixels to a word, then the rest one by one. A null
+// source is all zeros (what the operations without a source see). Every result pixel is opaque.
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+
+template <class F>
+static void CombineWords(uint32_t* d, const uint32_t* s, int n, F f) {
+    if (!s) {
+        static const uint32_t zeros[4] = {};
+        for (; n >= 4; d += 4, n -= 4) CombineWords(d, zeros, 4, f);
+        if (n) CombineWords(d, zeros, n, f);
+        return;
+    }
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Pixels4 sw, dw;
+        memcpy(&sw, s + i, sizeof sw);
+        memcpy(&dw, d + i, sizeof dw);
+        dw = f(sw, dw) | 0xFF000000u;
+        memcpy(d + i, &dw, sizeof dw);
+    }
+    for (; i < n; ++i) d[i] = f(s[i], d[i]) | 0xFF000000u;
+}
+
+static void CombineRow(DWORD rop, uint32_t* d, const uint32_t* s, int n, uint32_t pattern) {
+    const uint32_t p = pattern;
+    switch (rop) {
+    case SRCCOPY:
+        // Every surface is Format_RGB32, whose pixels are all opaque: a copy is a plain one.
+        if (s)
+            memcpy(d, s, size_t(n) * sizeof *d);
+        else
+            CombineWords(d, s, n, [](auto sw, auto) { return sw; });
+        break;
+    case SRCPAINT: CombineWords(d, s, n, [](auto sw, auto dw) { return sw | dw; }); break;
+    case SRCAND: CombineWords(d, s, n, [](auto sw, auto dw) { return sw & dw; }); break;
+    case SRCINVERT: CombineWords(d, s, n, [](auto sw, auto dw) { return sw ^ dw; }); break;
+    case NOTSRCCOPY: CombineWords(d, s, n, [](auto sw, auto) { return ~sw; }); break;
+    case DSTINVERT: CombineWords(d, s, n, [](auto, auto dw) { return ~dw; }); break;
+    case PATCOPY: CombineWords(d, s, n, [p](auto, auto dw) { return (dw & 0u) | p; }); break;
+    case PATINVERT: CombineWords(d, s, n, [p](auto, auto dw) { return dw ^ p; }); break;
+    case BLACKNESS: CombineWords(d, s, n, [](auto, auto dw) { return dw & 0u; }); break;
+    case WHITENESS: CombineWords(d, s, n, [](auto, auto dw) { return dw | 0xFFFFFFFFu; }); break;
+    default: CombineWords(d, s, n, [](auto sw, auto) { return sw; }); break;
+    }
+}
+
+// The brush colour for the operations that use it (others ignore it).
+static uint32_t PatternOf(DC* dc, DWORD rop) {
+    if (rop != PATCOPY && rop != PATINVERT) return 0;
+    if (GdiObj* b = Obj(dc->brush); b && !b->null) return ToRgb(b->color) & 0xFFFFFF;
+    return 0xFFFFFF;
+}
+
+// Calls fn(rect) for each part of area that a drawing operation on dc may touch: area within the
+// surface and, when the context clips, within its clip region.
+template <class Fn>
+static void ForEachAllowed(DC* dc, const QImage& img, QRect area, Fn fn) {
+    area &= img.rect();
+    if (area.isEmpty()) return;
+    if (!dc->clipped) {
+        fn(area);
+        return;
+    }
+    for (const QRect& r : dc->clip)
+        if (QRect part = r & area; !part.isEmpty()) fn(part);
+}
+
+// A transfer whose source is a block of rows: pixel (x, y) of area takes the source pixel at
+// rows[(y - area.top()) * stride + (x - area.left())] (source null: zeros), combined by rop.
+static void TransferRows(DC* dc, QImage* dst, const QRect& target, const QRect& area, DWORD rop, const uint32_t* rows,
+                         qsizetype stride) {
+    const uint32_t pattern = PatternOf(dc, rop);
+    uint32_t* bits = reinterpret_cast<uint32_t*>(dst->bits());
+    const qsizetype dstride = dst->bytesPerLine() / 4;
+    ForEachAllowed(dc, *dst, area, [&](const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const uint32_t* s = rows ? rows + (y - area.top()) * stride + (r.left() - area.left()) : nullptr;
+            CombineRow(rop, bits + y * dstride + r.left(), s, r.width(), pattern);
+        }
+    });
+    Touched(dc, target);
+}
+
+// The general transfer: pixel (x, y) of the target takes source(x, y) combined by rop, where the
+// source gives one; pixels it has none for are left alone.
 template <class SourceFn>
 static void Transfer(DC* dc, QImage* dst, const QRect& target, DWORD rop, SourceFn source) {
-    QRegion allowed = Allowed(dc, *dst) & QRegion(target);
-    uint32_t pat = 0xFFFFFF;
-    if (GdiObj* b = Obj(dc->brush); b && !b->null) pat = ToRgb(b->color) & 0xFFFFFF;
-    for (const QRect& r : allowed) {
+    const uint32_t pattern = PatternOf(dc, rop);
+    ForEachAllowed(dc, *dst, target, [&](const QRect& r) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* line = reinterpret_cast<uint32_t*>(dst->scanLine(y));
             for (int x = r.left(); x <= r.right(); ++x) {
                 uint32_t s = 0;
-                if (!source(x, y, &s)) continue;
-                line[x] = Rop(rop, s, line[x], pat);
+                if (source(x, y, &s)) CombineRow(rop, line + x, &s, 1, pattern);
             }
         }
-    }
+    });
     Touched(dc, target);
 }
 
@@ -438,28 +502,34 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int
     DC* dc = Dc(hdst);
     QImage* dst = Surface(dc);
     if (!dst || width <= 0 || height <= 0) return dc ? TRUE : FALSE;
+    const QRect target(x, y, width, height);
     if (!NeedsSource(rop)) {
-        Transfer(dc, dst, QRect(x, y, width, height), rop, [](int, int, uint32_t*) { return true; });
+        TransferRows(dc, dst, target, target, rop, nullptr, 0);
         return TRUE;
     }
-    DC* sdc = Dc(hsrc);
-    QImage* src = Surface(sdc);
+    QImage* src = Surface(Dc(hsrc));
     if (!src) return FALSE;
-    // Overlapping copies within one surface read from a snapshot.
-    QImage snapshot;
-    const QImage* from = src;
-    if (src == dst) {
-        snapshot = src->copy();
-        from = &snapshot;
+    const int dx = sx - x, dy = sy - y;
+    // Pixels whose source lies off the source surface are left alone.
+    const QRect area = target & src->rect().translated(-dx, -dy) & dst->rect();
+    if (area.isEmpty()) {
+        Touched(dc, target);
+        return TRUE;
     }
-    int dx = sx - x, dy = sy - y;
-    int sw = from->width(), sh = from->height();
-    Transfer(dc, dst, QRect(x, y, width, height), rop, [&](int px, int py, uint32_t* s) {
-        int qx = px + dx, qy = py + dy;
-        if (qx < 0 || qy < 0 || qx >= sw || qy >= sh) return false;
-        *s = reinterpret_cast<const uint32_t*>(from->constScanLine(qy))[qx];
-        return true;
-    });
+    dst->bits();  // the destination's own pixels from here on, so that a shared source stays as it is
+    const uint32_t* from = reinterpret_cast<const uint32_t*>(src->constBits());
+    qsizetype stride = src->bytesPerLine() / 4;
+    const uint32_t* rows = from + (area.top() + dy) * stride + (area.left() + dx);
+    // Overlapping parts of one surface: every pixel reads the source as it was before the transfer.
+    std::vector<uint32_t> before;
+    if (src == dst && area.intersects(area.translated(dx, dy))) {
+        before.resize(size_t(area.width()) * size_t(area.height()));
+        for (int row = 0; row < area.height(); ++row)
+            memcpy(&before[size_t(row) * area.width()], rows + row * stride, size_t(area.width()) * 4);
+        rows = before.data();
+        stride = area.width();
+    }
+    TransferRows(dc, dst, target, area, rop, rows, stride);
     return TRUE;
 }
 
@@ -493,7 +563,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     if (width < 0) x += width, width = -width;
     if (height < 0) y += height, height = -height;
     if (GdiObj* b = Obj(dc->brush); b && b->null && (rop == PATCOPY || rop == PATINVERT)) return TRUE;
-    Transfer(dc, dst, QRect(x, y, width, height), rop, [](int, int, uint32_t*) { return true; });
+    const QRect target(x, y, width, height);
+    TransferRows(dc, dst, target, target, rop, nullptr, 0);
     return TRUE;
 }
 

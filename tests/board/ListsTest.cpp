@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "BoardFixture.h"
 
@@ -212,6 +213,88 @@ TEST_F(Lists, AddSliderGrowsByEightAndAnswersNoneWhenMemoryRunsOut) {
     EXPECT_NE(AddSlider(), nullptr);
     EXPECT_EQ(Game->SliderList.capacity, 16);
     EXPECT_EQ(Game->SliderList.count, 9);
+}
+
+// What the searches by cell must answer: the first record at the cell in list order.
+int16_t FirstAt(const RecordList<MoverRecord>& list, int16_t x, int16_t y) {
+    for (int16_t i = 0; i < list.count; ++i)
+        if (list[i].x == x && list[i].y == y) return i;
+    return -1;
+}
+
+// Random sequences of every operation that adds, removes or moves mover records, and of what the
+// level start and loader do to the heads behind their backs: after each step, every search by
+// cell agrees with a plain scan. Few cells, so records share cells, plus cells off the board.
+TEST_F(Lists, SearchesByCellAgreeWithAScanOverRandomChanges) {
+    struct Cell {
+        int16_t x, y;
+    };
+    const Cell cells[] = {{4, 4}, {5, 4}, {6, 4}, {4, 5}, {5, 5}, {6, 5}, {4, 6}, {5, 6}, {6, 6},
+                          {0, 0}, {31, 31}, {-1, 5}, {32, 5}, {5, -300}, {40, 40}};
+    constexpr int onBoard = 11;
+    enum Step { AddOne, AddSlide, RemoveOne, RemoveSlide, RemoveAtCell, MoveOne, MoveSlide, FlagOne, ResetCount, FreeLists, Steps };
+    const int weights[Steps] = {14, 14, 8, 8, 3, 16, 16, 4, 1, 1};
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        FreeGameState();
+        ASSERT_EQ(AllocGameState(), 1);
+        std::mt19937 random(seed);
+        std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
+        auto below = [&](int n) { return int16_t(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+        auto anyCell = [&] { return cells[below(int(std::size(cells)))]; };
+        auto& creatures = Game->CreatureList;
+        auto& sliders = Game->SliderList;
+        for (int step = 0; step < 3000; ++step) {
+            const int kind = pick(random);
+            switch (kind) {
+            case AddOne: {
+                const Cell c = cells[below(onBoard)];
+                AddCreature(ChasingCreatureNorth, c.x, c.y, 0, -1, 1);
+                break;
+            }
+            case AddSlide: {
+                const Cell c = anyCell();
+                if (MoverRecord* r = AddSlider()) *r = {Block, c.x, c.y, 1, 0, int16_t(below(2))};
+                break;
+            }
+            case RemoveOne:
+                if (creatures.count) RemoveCreature(below(creatures.count));
+                break;
+            case RemoveSlide: {
+                const Cell c = anyCell();
+                RemoveSlider(Block, c.x, c.y, 1);
+                break;
+            }
+            case RemoveAtCell: {
+                const Cell c = anyCell();
+                RemoveCreatureAt(c.x, c.y);
+                break;
+            }
+            case MoveOne:
+            case MoveSlide: {
+                auto& list = kind == MoveOne ? creatures : sliders;
+                const Cell c = anyCell();
+                if (list.count) MoveMover(list, below(list.count), c.x, c.y);
+                break;
+            }
+            case FlagOne:
+                if (creatures.count) creatures[below(creatures.count)].flag = 1;
+                break;
+            case ResetCount:
+                (below(2) ? creatures : sliders).count = 0;  // as a level load does
+                break;
+            case FreeLists:
+                FreeListBlocks(*Game);  // as the level start does before zeroing the heads
+                creatures = {};
+                sliders = {};
+                break;
+            }
+            for (const Cell& c : cells) {
+                ASSERT_EQ(FindCreature(c.x, c.y), FirstAt(creatures, c.x, c.y)) << "step " << step << " kind " << kind;
+                ASSERT_EQ(FindSlider(c.x, c.y), FirstAt(sliders, c.x, c.y)) << "step " << step << " kind " << kind;
+            }
+        }
+    }
 }
 
 TEST(GameStateRecord, AllocatesZeroFilledOnceAndFrees) {

@@ -1,6 +1,7 @@
 // Raster operations, scrolling, painting and text on the backing images.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Fixture.h"
 
@@ -52,6 +53,181 @@ TEST_F(LayerTest, RasterOperationsCombinePixelsBitwise) {
         EXPECT_EQ(GetPixel(dst.dc, 0, 0), c.dst) << "outside the transfer";
         EXPECT_EQ(GetPixel(dst.dc, 3, 3), c.dst) << "outside the transfer";
     }
+}
+
+// Fills the whole 64 x 64 window with a stock brush and leaves nothing to paint.
+void FillAndValidate(HWND hwnd, int stockBrush) {
+    HDC dc = GetDC(hwnd);
+    RECT all;
+    SetRect(&all, 0, 0, 64, 64);
+    FillRect(dc, &all, GetStockObject(stockBrush));
+    ReleaseDC(hwnd, dc);
+    ValidateRect(hwnd, nullptr);
+}
+
+// A pixel value for (x, y) that tells every pixel of a small surface apart.
+COLORREF Marked(int x, int y, int salt) {
+    return RGB(BYTE(x * 23 + salt), BYTE(y * 37 + salt * 3), BYTE((x ^ y) * 11 + salt * 7));
+}
+void Mark(HDC dc, int w, int h, int salt) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) SetPixel(dc, x, y, Marked(x, y, salt));
+}
+std::vector<COLORREF> Read(HDC dc, int w, int h) {
+    std::vector<COLORREF> out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) out.push_back(GetPixel(dc, x, y));
+    return out;
+}
+// The bitwise meaning of the operations, one pixel at a time.
+COLORREF Combined(DWORD rop, COLORREF s, COLORREF d) {
+    switch (rop) {
+    case SRCCOPY: return s;
+    case SRCPAINT: return s | d;
+    case SRCAND: return s & d;
+    case SRCINVERT: return s ^ d;
+    default: ADD_FAILURE() << std::hex << rop; return 0;
+    }
+}
+// What a transfer must leave: each target pixel that lies on both surfaces takes the operation
+// on its source pixel, read as the source was before the transfer; every other pixel keeps its value.
+std::vector<COLORREF> Expected(std::vector<COLORREF> dst, int dw, int dh, const std::vector<COLORREF>& src, int sw,
+                               int sh, DWORD rop, int x, int y, int w, int h, int sx, int sy) {
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px) {
+            const int qx = px - x + sx, qy = py - y + sy;
+            if (px < 0 || py < 0 || px >= dw || py >= dh || qx < 0 || qy < 0 || qx >= sw || qy >= sh) continue;
+            COLORREF& d = dst[size_t(py) * dw + px];
+            d = Combined(rop, src[size_t(qy) * sw + qx], d);
+        }
+    return dst;
+}
+
+TEST_F(LayerTest, TransfersAreClippedAtEveryEdgeOfBothSurfaces) {
+    constexpr int DW = 12, DH = 10, SW = 9, SH = 7;
+    struct Case {
+        const char* what;
+        int x, y, w, h, sx, sy;
+    } cases[] = {
+        {"inside both", 2, 2, 5, 4, 1, 1},
+        {"one pixel", 11, 9, 1, 1, 8, 6},
+        {"off the destination's left", -3, 2, 7, 3, 0, 1},
+        {"off the destination's right", 9, 1, 6, 3, 0, 0},
+        {"off the destination's top", 1, -2, 3, 5, 2, 0},
+        {"off the destination's bottom", 4, 8, 5, 5, 0, 0},
+        {"over every destination edge", -1, -1, 14, 12, 0, 0},
+        {"off the source's left", 3, 3, 5, 2, -2, 1},
+        {"off the source's right", 0, 0, 7, 3, 5, 2},
+        {"off the source's top", 2, 1, 3, 5, 4, -3},
+        {"off the source's bottom", 6, 0, 3, 9, 1, 4},
+        {"beyond the destination", 20, 1, 4, 4, 0, 0},
+        {"beyond the source", 1, 1, 4, 4, 9, 0},
+    };
+    for (DWORD rop : {SRCCOPY, SRCPAINT, SRCAND, SRCINVERT})
+        for (const Case& c : cases) {
+            Surface src(SW, SH, 0), dst(DW, DH, 0);
+            Mark(src.dc, SW, SH, 1);
+            Mark(dst.dc, DW, DH, 2);
+            const auto before = Read(dst.dc, DW, DH);
+            ASSERT_TRUE(BitBlt(dst.dc, c.x, c.y, c.w, c.h, src.dc, c.sx, c.sy, rop));
+            EXPECT_EQ(Read(dst.dc, DW, DH),
+                      Expected(before, DW, DH, Read(src.dc, SW, SH), SW, SH, rop, c.x, c.y, c.w, c.h, c.sx, c.sy))
+                << c.what << ", rop " << std::hex << rop;
+        }
+}
+
+TEST_F(LayerTest, OverlappingTransfersWithinOneSurfaceReadTheSourceAsItWas) {
+    constexpr int W = 12, H = 10;
+    const int shifts[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 1}, {-3, -2}, {1, -1}, {0, 0}};
+    for (DWORD rop : {SRCCOPY, SRCPAINT, SRCINVERT})
+        for (const auto& shift : shifts) {
+            Surface s(W, H, 0);
+            Mark(s.dc, W, H, 5);
+            const auto before = Read(s.dc, W, H);
+            const int sx = 3, sy = 3, x = sx + shift[0], y = sy + shift[1];
+            ASSERT_TRUE(BitBlt(s.dc, x, y, 6, 5, s.dc, sx, sy, rop));
+            EXPECT_EQ(Read(s.dc, W, H), Expected(before, W, H, before, W, H, rop, x, y, 6, 5, sx, sy))
+                << "shift " << shift[0] << "," << shift[1] << ", rop " << std::hex << rop;
+        }
+}
+
+TEST_F(LayerTest, OperationsWithoutASourceFillOrInvertTheClippedTarget) {
+    struct Case {
+        DWORD rop;
+        COLORREF brush;
+        COLORREF (*expect)(COLORREF before, COLORREF brush);
+    } cases[] = {
+        {PATCOPY, RGB(0x12, 0x34, 0x56), [](COLORREF, COLORREF b) { return b; }},
+        {PATINVERT, RGB(0xF0, 0x0F, 0x55), [](COLORREF d, COLORREF b) { return d ^ b; }},
+        {DSTINVERT, 0, [](COLORREF d, COLORREF) { return ~d & 0xFFFFFFu; }},
+        {BLACKNESS, 0, [](COLORREF, COLORREF) { return COLORREF(0); }},
+        {WHITENESS, 0, [](COLORREF, COLORREF) { return COLORREF(0xFFFFFF); }},
+    };
+    constexpr int W = 9, H = 6;
+    for (const Case& c : cases)
+        for (bool pat : {true, false}) {
+            Surface s(W, H, 0);
+            Mark(s.dc, W, H, 3);
+            const auto before = Read(s.dc, W, H);
+            HBRUSH brush = CreateSolidBrush(c.brush);
+            HGDIOBJ old = SelectObject(s.dc, brush);
+            // Seven wide from x = 3: clipped at the right edge, with a part that is no whole word.
+            if (pat)
+                PatBlt(s.dc, 3, -1, 7, 4, c.rop);
+            else
+                BitBlt(s.dc, 3, -1, 7, 4, 0, 0, 0, c.rop);
+            SelectObject(s.dc, old);
+            DeleteObject(brush);
+            const auto after = Read(s.dc, W, H);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const size_t i = size_t(y) * W + x;
+                    const bool inside = x >= 3 && y < 3;
+                    EXPECT_EQ(after[i], inside ? c.expect(before[i], c.brush) : before[i])
+                        << std::hex << c.rop << " at " << std::dec << x << "," << y << (pat ? " PatBlt" : " BitBlt");
+                }
+        }
+}
+
+TEST_F(LayerTest, PaintTransfersLandOnlyInTheUpdateRegion) {
+    FillAndValidate(child, BLACK_BRUSH);
+    RECT a, b;
+    SetRect(&a, 0, 0, 8, 8);
+    SetRect(&b, 20, 4, 27, 13);
+    InvalidateRect(child, &a, FALSE);
+    InvalidateRect(child, &b, FALSE);
+    Surface src(40, 20, 0);
+    Mark(src.dc, 40, 20, 4);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(child, &ps);
+    BitBlt(dc, 0, 0, 32, 16, src.dc, 2, 1, SRCCOPY);
+    EndPaint(child, &ps);
+    dc = GetDC(child);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 36; ++x) {
+            const bool inA = x < 8 && y < 8, inB = x >= 20 && x < 27 && y >= 4 && y < 13;
+            EXPECT_EQ(GetPixel(dc, x, y), inA || inB ? Marked(x + 2, y + 1, 4) : COLORREF(0)) << x << "," << y;
+        }
+    ReleaseDC(child, dc);
+}
+
+TEST_F(LayerTest, AMonochromeBitmapMasksLikeAnyOther) {
+    // Rows of 16 bits, two bytes each: a checkerboard of single pixels.
+    const uint8_t bits[] = {0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA};
+    HBITMAP mono = CreateBitmap(13, 3, 1, 1, bits);
+    HDC screen = GetDC(0);
+    HDC monoDc = CreateCompatibleDC(screen);
+    ReleaseDC(0, screen);
+    HGDIOBJ old = SelectObject(monoDc, mono);
+    const COLORREF colour = RGB(0x35, 0x9A, 0xC6);
+    Surface dst(13, 3, colour);
+    BitBlt(dst.dc, 0, 0, 13, 3, monoDc, 0, 0, SRCAND);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 13; ++x)
+            EXPECT_EQ(GetPixel(dst.dc, x, y), ((x + y) % 2 == 0) ? colour : COLORREF(0)) << x << "," << y;
+    SelectObject(monoDc, old);
+    DeleteDC(monoDc);
+    DeleteObject(mono);
 }
 
 TEST_F(LayerTest, MaskAndSpriteComposeAFigureOverATile) {
@@ -137,12 +313,7 @@ TEST_F(LayerTest, PaintingIsClippedToTheUpdateRegionAndValidatesIt) {
 }
 
 TEST_F(LayerTest, InvalidatingWithEraseFillsWithTheClassBrushBeforePaint) {
-    HDC dc = GetDC(child);
-    RECT r;
-    SetRect(&r, 0, 0, 64, 64);
-    FillRect(dc, &r, GetStockObject(WHITE_BRUSH));
-    ReleaseDC(child, dc);
-    ValidateRect(child, nullptr);
+    FillAndValidate(child, WHITE_BRUSH);
     InvalidateRect(child, nullptr, TRUE);
     scripted::Pump();
     int w, h;

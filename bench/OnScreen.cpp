@@ -1,0 +1,85 @@
+// The tick benchmarks with drawing: the game's own windows, view and info panel on the windowing
+// layer, with the toolkit's offscreen platform. The windows are made as the program makes them;
+// the level is the crowded one, not one from a level set.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "CrowdedLevel.h"
+#include "board/GameState.h"
+#include "windows/Shell.h"
+#include "windows/View.h"
+#include "win16.h"
+
+namespace {
+
+int benchArgc = 0;
+char** benchArgv = nullptr;
+
+HWND Child(LPCSTR cls, DWORD style, int x, int y, int w, int h, HWND parent, int id)
+{
+    return CreateWindow(cls, nullptr, style, x, y, w, h, parent, HMENU(id), ProgramInstance, nullptr);
+}
+
+bool CreateWindows(HINSTANCE instance)
+{
+    constexpr DWORD counter = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    ProgramInstance = instance;
+    MainMenu = LoadMenu(instance, "QuibsMenu");
+    if (!AllocGameState() || !RegisterWindowClasses(instance))
+        return false;
+    DetectDisplay(1);
+    constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    GameWindows& w = Windows;
+    RECT r;
+    SetRect(&r, 0, 0, 2 * LeftMargin + 448, 2 * TopMargin + 288);
+    AdjustWindowRect(&r, style, MainMenu != 0);
+    w.MainWindow = CreateWindow("MainClass", "Quibbix", style, 0, 0, r.right - r.left, r.bottom - r.top, 0,
+                                MainMenu, instance, nullptr);
+    if (!w.MainWindow)
+        return false;
+    w.BoardWindow =
+        Child("BoardClass", WS_CHILD | WS_VISIBLE, LeftMargin, TopMargin, 288, 288, w.MainWindow, BoardWindowId);
+    w.InfoWindow = Child("InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307, TopMargin - 6,
+                         154, 300, w.MainWindow, InfoWindowId);
+    w.LevelCounterWindow = Child("CounterClass", counter, 45, 34, 55, 29, w.InfoWindow, LevelCounterId);
+    w.TimeCounterWindow = Child("CounterClass", counter, 45, 96, 55, 29, w.InfoWindow, TimeCounterId);
+    w.QuibsCounterWindow = Child("CounterClass", counter, 45, 186, 55, 29, w.InfoWindow, QuibsCounterId);
+    w.InventoryWindow = Child("InventoryClass", counter, 13, 221, 128, 64, w.InfoWindow, InventoryWindowId);
+    if (!w.BoardWindow || !w.InfoWindow || !w.LevelCounterWindow || !w.TimeCounterWindow ||
+        !w.QuibsCounterWindow || !w.InventoryWindow)
+        return false;
+    ShowWindow(w.MainWindow, SW_SHOWNORMAL);
+    UpdateWindow(w.MainWindow);
+    return true;
+}
+
+int BenchMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    if (!CreateWindows(instance))
+        return 1;
+    BuildCrowdedLevel();
+    InvalidateRect(Windows.BoardWindow, nullptr, FALSE);
+    UpdateWindow(Windows.BoardWindow);
+    benchmark::Initialize(&benchArgc, benchArgv);
+    RegisterTickBenchmarks("drawn");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // A settings folder of its own, so that no real settings file is read or written.
+    char folder[] = "/tmp/qx-bench-XXXXXX";
+    if (mkdtemp(folder))
+        setenv("WINDIR", folder, 1);
+    benchArgc = argc;
+    benchArgv = argv;
+    char* programArgs[] = {argv[0], nullptr};
+    return RunWinMain(1, programArgs, BenchMain);
+}
