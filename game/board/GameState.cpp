@@ -15,14 +15,6 @@ void* DefaultResize(void* block, size_t bytes) { return std::realloc(block, byte
 
 ListResizeFn ListResize = DefaultResize;
 
-// Removes record index of list, moving the later records one place towards the front.
-void RemoveRecord(ObjectList* list, int16_t index, size_t recordSize) {
-    char* base = static_cast<char*>(list->block);
-    int16_t later = int16_t(list->count - index - 1);
-    if (later > 0) std::memmove(base + index * recordSize, base + (index + 1) * recordSize, later * recordSize);
-    list->count--;
-}
-
 // Where the records of one mover list stand. It describes records [0, count) of the list as its
 // head showed block and count when last seen; any other head is indexed afresh.
 //
@@ -118,7 +110,7 @@ int16_t FindMover(const RecordList<MoverRecord>& list, int16_t x, int16_t y) {
 void RemoveMover(RecordList<MoverRecord>& list, int16_t index) {
     CellLookup& t = Synced(list);
     Leave(t, index);
-    RemoveRecord(&list, index, sizeof(MoverRecord));
+    RemoveRecord(list, index);
     t.count = list.count;
     std::memmove(&t.of[index], &t.of[index + 1], size_t(t.count - index) * sizeof t.of[0]);
     if (t.count && t.of[t.count - 1].stamp - t.of[0].stamp + 1 - t.count > MaxMissing) Renumber(t);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "board/TileCode.h"
 
@@ -146,6 +147,15 @@ void FreeListBlocks(GameState& g);
 // restores the default.
 using ListResizeFn = void* (*)(void* block, size_t bytes);
 void SetListResize(ListResizeFn fn);
+
+// Removes record index of list, moving the later records one place towards the front; an index
+// outside the list removes nothing.
+template <class Record>
+void RemoveRecord(RecordList<Record>& list, int16_t index) {
+    if (index < 0 || index >= list.count) return;
+    std::memmove(&list[index], &list[index + 1], size_t(list.count - index - 1) * sizeof(Record));
+    list.count--;
+}
 
 // The index of the first record of list whose two cell fields hold (x, y), in list order; -1
 // when none. A plain scan, for lists that are short or searched seldom.

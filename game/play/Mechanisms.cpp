@@ -27,16 +27,6 @@ int16_t AppendCell(RecordList<CellPos>& list, int16_t step, int16_t x, int16_t y
     return list.count++;
 }
 
-template <class Record>
-void RemoveAt(RecordList<Record>& list, int16_t index)
-{
-    if (index < 0 || index >= list.count)
-        return;
-    for (int16_t i = index; i + 1 < list.count; ++i)
-        list[i] = list[i + 1];
-    --list.count;
-}
-
 }  // namespace
 
 void PressButton(HDC hdc, int16_t x, int16_t y, int16_t interrupt)
@@ -328,7 +318,7 @@ int16_t AddTrapLink(int16_t bx, int16_t by)
     return links.count++;
 }
 
-void RemoveTrapLink(int16_t index) { RemoveAt(Game->TrapLinkList, index); }
+void RemoveTrapLink(int16_t index) { RemoveRecord(Game->TrapLinkList, index); }
 
 int16_t AddClonerLink(int16_t bx, int16_t by)
 {
@@ -339,9 +329,9 @@ int16_t AddClonerLink(int16_t bx, int16_t by)
     return links.count++;
 }
 
-void RemoveClonerLink(int16_t index) { RemoveAt(Game->ClonerLinkList, index); }
+void RemoveClonerLink(int16_t index) { RemoveRecord(Game->ClonerLinkList, index); }
 
-void RemoveTeleport(int16_t index) { RemoveAt(Game->TeleportList, index); }
+void RemoveTeleport(int16_t index) { RemoveRecord(Game->TeleportList, index); }
 
 TileSheetPoint TileSheetPosition(uint8_t code)
 {
