@@ -709,6 +709,7 @@ bool TakeMessage(MSG* msg, HWND filter, bool remove) {
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT, UINT, UINT remove) {
     EnsureApp();
     if (!S().scripted) PumpToolkit(false);
+    else CollectDestroyedWidgets();
     MSG m;
     if (!TakeMessage(&m, hwnd, (remove & PM_REMOVE) != 0)) return FALSE;
     if (msg) *msg = m;
@@ -720,6 +721,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT, UINT) {
     int idleRounds = 0;
     for (;;) {
         if (!S().scripted) PumpToolkit(false);
+        else CollectDestroyedWidgets();
         MSG m;
         if (TakeMessage(&m, hwnd, true)) {
             if (msg) *msg = m;

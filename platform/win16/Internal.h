@@ -133,6 +133,7 @@ struct State {
     int modalDepth = 0;
     HCURSOR cursor = 0;
     bool waitCursor = false;
+    bool widgetsToDelete = false;  // destroyed windows' widgets wait for CollectDestroyedWidgets
     std::function<void(const scripted::Call&)> observer;
 };
 State& S();
@@ -155,6 +156,7 @@ QImage* WindowImage(Window* w);
 QFont FontFor(HFONT f);
 void DestroyDCsOf(HWND h);
 void DestroyWindowWidgets(Window* w);
+void CollectDestroyedWidgets();
 
 // Resources.
 struct Res {

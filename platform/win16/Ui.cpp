@@ -265,8 +265,14 @@ void CreateTopWidget(Window* w, bool dialog) {
     }
 }
 
+// The keyboard goes with the activation: to the window's client area, whatever the desktop does
+// (with no window manager nothing else gives it back when a box closes).
 void ActivateTop(Window* w) {
-    if (w && w->top && !S().scripted) w->top->activateWindow();
+    if (!w || !w->top || S().scripted) return;
+    w->top->activateWindow();
+    Window* f = Win(S().focus);
+    QWidget* keys = f && f->control && TopOf(f) == w ? f->control.data() : w->top->client;
+    keys->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void SetTopTitle(Window* w) {
@@ -302,16 +308,28 @@ void MarkDirty(Window* w, const QRect& r) {
     else t->top->client->update(r.translated(OriginInTop(w)));
 }
 
+// A destroyed window's widgets are deleted late, in case the toolkit is delivering one of their
+// events right now; the layer's loops collect them, since processEvents alone never does.
+static void DeleteLater(QWidget* w) {
+    w->hide();
+    w->deleteLater();
+    S().widgetsToDelete = true;
+}
+
 void DestroyWindowWidgets(Window* w) {
     if (w->top) {
-        w->top->hide();
-        w->top->deleteLater();
+        DeleteLater(w->top);
         w->top = nullptr;
     }
-    if (w->control) {
-        w->control->hide();
-        w->control->deleteLater();
-    }
+    if (w->control) DeleteLater(w->control);
+}
+
+// Called only where no widget's event is being delivered: the message loops and the ends of the
+// modal functions, below every procedure of the program.
+void CollectDestroyedWidgets() {
+    if (!S().widgetsToDelete) return;
+    S().widgetsToDelete = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -319,6 +337,7 @@ void DestroyWindowWidgets(Window* w) {
 void PumpToolkit(bool wait) {
     if (S().scripted) return;
     EnsureApp();
+    CollectDestroyedWidgets();
     if (!wait) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         KeyRepeatTick();
@@ -831,12 +850,13 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         RunModal([&] { return result != 0 || !alive || (topHandle && !Win(topHandle)); }, owner);
         if (alive) {
             QObject::disconnect(alive, nullptr, nullptr, nullptr);
-            alive->hide();
-            alive->deleteLater();
+            DeleteLater(alive);
         }
+        CollectDestroyedWidgets();
         answer = result ? result : IDCANCEL;
     }
     if (Win(topHandle) && !wasDisabled) EnableWindow(topHandle, TRUE);
+    ActivateTop(Win(topHandle));
     return answer;
 }
 
@@ -1208,14 +1228,15 @@ int DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc, LPA
         result = dw->result;
         DestroyWindow(h);
     }
+    CollectDestroyedWidgets();
     // The owner may have gone while the dialog was up: look it up again by its handle.
     Window* back = Win(ownerHandle);
+    S().focus = Win(oldFocus) ? oldFocus : (back ? ownerHandle : 0);
     if (back) {
         if (!ownerWasDisabled) EnableWindow(ownerHandle, TRUE);
         S().active = ownerHandle;
         ActivateTop(back);
     }
-    S().focus = Win(oldFocus) ? oldFocus : (back ? ownerHandle : 0);
     return result;
 }
 
@@ -1334,6 +1355,7 @@ static bool quitSeen = false;
 static int quitCode = 0;
 
 int Pump(HACCEL accel, HWND hwndAccel) {
+    CollectDestroyedWidgets();
     int n = 0;
     MSG m;
     while (n < 1000000 && TakeMessage(&m, 0, true)) {
@@ -1445,6 +1467,7 @@ void Reset() {
     S().display = Display{};
     quitSeen = false;
     quitCode = 0;
+    CollectDestroyedWidgets();
 }
 
 }  // namespace scripted
