@@ -23,6 +23,7 @@
 class QMenuBar;
 class QAction;
 class QMessageBox;
+class QStyle;
 
 namespace w16 {
 
@@ -186,6 +187,7 @@ int RepeatInitialDelay();
 int RepeatInterval();
 
 // Toolkit windows.
+QStyle* CreateClassicStyle();  // null when the toolkit lacks its classic style
 void CreateTopWidget(Window* w, bool dialog);
 void ShowTop(Window* w, int cmd);
 void SetTopTitle(Window* w);

@@ -12,8 +12,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -370,6 +373,37 @@ void PumpToolkit(bool wait) {
         wake->stop();
     }
     KeyRepeatTick();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The look: the toolkit's classic style, with the menu bar's title highlighted while its menu is
+// down or the bar holds the keyboard (menu mode), and plain under a mouse that only passes over.
+namespace {
+class ClassicStyle : public QProxyStyle {
+public:
+    explicit ClassicStyle(QStyle* base) : QProxyStyle(base) {}
+    void drawControl(ControlElement element, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+        auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
+        if (element != CE_MenuBarItem || !item) return QProxyStyle::drawControl(element, opt, p, w);
+        bool lit = (item->state & State_Selected) && ((item->state & State_Sunken) || (w && w->hasFocus()));
+        QStyleOptionMenuItem plain = *item;
+        plain.state &= ~(State_Selected | State_Sunken | State_HasFocus);
+        if (lit) {
+            plain.palette.setBrush(QPalette::Button, item->palette.highlight());
+            plain.palette.setColor(QPalette::ButtonText, item->palette.highlightedText().color());
+        }
+        QProxyStyle::drawControl(element, &plain, p, w);
+    }
+    int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;  // plain buttons, as in the dialogs
+        return QProxyStyle::styleHint(hint, opt, w, ret);
+    }
+};
+}  // namespace
+
+QStyle* CreateClassicStyle() {
+    QStyle* base = QStyleFactory::create("Windows");
+    return base ? new ClassicStyle(base) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -810,6 +844,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     } else {
         auto* box = new QMessageBox(top && top->top ? top->top : nullptr);
         box->setWindowTitle(FromCp(caption ? caption : "Error"));
+        // The light-grey ground of the programs' own dialogs.
+        QPalette ground = box->palette();
+        ground.setColor(QPalette::Window, QColor(192, 192, 192));
+        box->setPalette(ground);
         box->setText(FromCp(text ? text : ""));
         switch (type & MB_ICONMASK) {
         case MB_ICONHAND: box->setIcon(QMessageBox::Critical); break;
@@ -845,6 +883,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
             if (!result) result = IDCANCEL;
         });
         box->show();
+        box->activateWindow();
         // The box goes with its owner, should the owner be destroyed meanwhile.
         QPointer<QMessageBox> alive(box);
         RunModal([&] { return result != 0 || !alive || (topHandle && !Win(topHandle)); }, owner);
@@ -1216,9 +1255,9 @@ int DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc, LPA
             if (!S().scripted) {
                 d->top->setWindowModality(Qt::ApplicationModal);
                 ShowTop(d, SW_SHOW);
-                if (init && firstStop && Win(firstStop) && Win(firstStop)->control) Win(firstStop)->control->setFocus();
             }
             S().active = h;
+            ActivateTop(d);
             if (S().scripted) ScriptedDialogLoop(d, ResKey(templateName));
             else RunModal([h] { Window* w = Win(h); return !w || w->ended; }, owner);
         }

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Resources.h"
 #include "win16.h"
@@ -24,7 +27,13 @@ const DlgItemDef Items[] = {
     {"BUTTON", "Cancel", IDCANCEL, 60, 90, 40, 14, BS_PUSHBUTTON},
 };
 const DlgTemplateDef Template = {DS_MODALFRAME | WS_CAPTION, 0, 0, 160, 110, "Probe", "Helv", 8, Items, 5};
-const ResourceDef Res[] = {{5, "DLG_PROBE", &Template, 1}};
+const MenuItemDef Menu[] = {
+    {MF_POPUP | MF_END, 0, "&Game"},
+    {0, 116, "&Pause\tF3"},
+    {MF_END, 106, "E&xit"},
+};
+const ResourceDef Res[] = {{5, "DLG_PROBE", &Template, 1}, {4, "TESTMENU", Menu, 3}};
+std::vector<WPARAM> keysDown;
 
 constexpr UINT AskFromDialog = 200;
 std::string focusAfterInnerBox;  // object name of the focus widget once the inner box closed
@@ -80,13 +89,14 @@ BOOL ProbeProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
 }
 
 LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN) keysDown.push_back(wParam);
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 class Toolkit : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterResources(Res, 1);
+        RegisterResources(Res, 2);
         static bool registered = [] {
             WNDCLASS wc{};
             wc.lpfnWndProc = MainProc;
@@ -203,6 +213,71 @@ TEST_F(Toolkit, ABoxOverADialogGivesTheKeyboardBackToTheDialogsControl) {
     EXPECT_EQ(focusAfterInnerBox, "edit");
     Settle();
     EXPECT_EQ(QApplication::focusWidget(), MainClient());
+}
+
+}  // namespace
+
+namespace {
+
+// The share of the title's pixels in the highlight colour.
+double Lit(QMenuBar* bar, QAction* title) {
+    QImage img = bar->grab(bar->actionGeometry(title)).toImage();
+    QRgb lit = bar->palette().highlight().color().rgb();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == (lit & 0xFFFFFF);
+    return double(n) / (img.width() * img.height());
+}
+
+void Press(QWidget* to, int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier), up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &down);
+    QApplication::sendEvent(to, &up);
+}
+
+TEST_F(Toolkit, MenuModeShowsTheTitleLitAndTheSecondEscGivesTheKeysBack) {
+    ASSERT_TRUE(SetMenu(window, LoadMenu(0, "TESTMENU")));
+    Settle();
+    QMenuBar* bar = TopWidget("Main")->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* game = bar->actions().value(0);
+    ASSERT_NE(game, nullptr);
+    // A few dialogs first, as a player may have had.
+    for (int i = 0; i < 3; ++i) {
+        ClickCancel();
+        DialogBox(0, "DLG_PROBE", window, ProbeProc);
+    }
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), MainClient());
+    EXPECT_EQ(Lit(bar, game), 0.0);
+
+    // The mouse only passing over the title leaves it plain.
+    QPoint at = bar->actionGeometry(game).center();
+    QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    EXPECT_EQ(Lit(bar, game), 0.0);
+
+    // A click drops the menu down; Esc closes it and the bar keeps the keyboard.
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    Settle();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_GT(Lit(bar, game), 0.3);
+    Press(QApplication::activePopupWidget(), Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(bar->hasFocus());
+    EXPECT_GT(Lit(bar, game), 0.3) << "menu mode shows where the keys go";
+
+    // The second Esc leaves menu mode: the title is plain and F3 reaches the window.
+    Press(bar, Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(Lit(bar, game), 0.0);
+    ASSERT_EQ(QApplication::focusWidget(), MainClient());
+    keysDown.clear();
+    Press(QApplication::focusWidget(), Qt::Key_F3);
+    Settle();
+    EXPECT_EQ(keysDown, std::vector<WPARAM>{VK_F3});
 }
 
 }  // namespace
