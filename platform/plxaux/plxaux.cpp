@@ -27,6 +27,11 @@ void ShowPage(const char* keyword) {
         helpWindow->setWindowTitle("Quibbix Help");
         helpWindow->resize(520, 460);
         helpWindow->setOpenLinks(false);
+        // The scroll bar's thumb and arrows in button grey, so the thumb stands out from the
+        // light track as the part that moves with the page.
+        QPalette grey = helpWindow->palette();
+        grey.setColor(QPalette::Button, QColor(192, 192, 192));
+        helpWindow->setPalette(grey);
         QObject::connect(helpWindow, &QTextBrowser::anchorClicked, [](const QUrl& url) {
             std::string key = url.toString().toStdString();
             ShowPage(key.c_str());

@@ -1,5 +1,6 @@
 // Handles, window classes, windows, the message queue, timers, keyboard state and modules.
 #include <QApplication>
+#include <QStyle>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -71,6 +72,8 @@ void EnsureApp() {
     if (S().scripted && !getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QApplication* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
+    // The plain look of the platform these programs come from (Ui.cpp).
+    if (QStyle* classic = CreateClassicStyle()) app->setStyle(classic);
     Clock();
     if (!S().scripted) {
         QObject::connect(app, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState st) {
@@ -386,6 +389,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     // Showing a window activates the program, unless it is shown as an inactive icon.
     bool activates = show && cmd != SW_SHOWMINNOACTIVE && cmd != SW_MINIMIZE && cmd != SW_SHOWNA &&
                      cmd != SW_SHOWNOACTIVATE;
+    if (activates && !w->isDialog) ActivateTop(w);
     if (activates && !S().appActive && !w->isDialog) {
         S().appActive = true;
         SendMessage(hwnd, WM_ACTIVATEAPP, 1, 0);
@@ -709,6 +713,7 @@ bool TakeMessage(MSG* msg, HWND filter, bool remove) {
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT, UINT, UINT remove) {
     EnsureApp();
     if (!S().scripted) PumpToolkit(false);
+    else CollectDestroyedWidgets();
     MSG m;
     if (!TakeMessage(&m, hwnd, (remove & PM_REMOVE) != 0)) return FALSE;
     if (msg) *msg = m;
@@ -720,6 +725,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT, UINT) {
     int idleRounds = 0;
     for (;;) {
         if (!S().scripted) PumpToolkit(false);
+        else CollectDestroyedWidgets();
         MSG m;
         if (TakeMessage(&m, hwnd, true)) {
             if (msg) *msg = m;

@@ -23,6 +23,7 @@
 class QMenuBar;
 class QAction;
 class QMessageBox;
+class QStyle;
 
 namespace w16 {
 
@@ -133,6 +134,7 @@ struct State {
     int modalDepth = 0;
     HCURSOR cursor = 0;
     bool waitCursor = false;
+    bool widgetsToDelete = false;  // destroyed windows' widgets wait for CollectDestroyedWidgets
     std::function<void(const scripted::Call&)> observer;
 };
 State& S();
@@ -155,6 +157,7 @@ QImage* WindowImage(Window* w);
 QFont FontFor(HFONT f);
 void DestroyDCsOf(HWND h);
 void DestroyWindowWidgets(Window* w);
+void CollectDestroyedWidgets();
 
 // Resources.
 struct Res {
@@ -184,6 +187,7 @@ int RepeatInitialDelay();
 int RepeatInterval();
 
 // Toolkit windows.
+QStyle* CreateClassicStyle();  // null when the toolkit lacks its classic style
 void CreateTopWidget(Window* w, bool dialog);
 void ShowTop(Window* w, int cmd);
 void SetTopTitle(Window* w);

@@ -12,8 +12,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -265,8 +268,14 @@ void CreateTopWidget(Window* w, bool dialog) {
     }
 }
 
+// The keyboard goes with the activation: to the window's client area, whatever the desktop does
+// (with no window manager nothing else gives it back when a box closes).
 void ActivateTop(Window* w) {
-    if (w && w->top && !S().scripted) w->top->activateWindow();
+    if (!w || !w->top || S().scripted) return;
+    w->top->activateWindow();
+    Window* f = Win(S().focus);
+    QWidget* keys = f && f->control && TopOf(f) == w ? f->control.data() : w->top->client;
+    keys->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void SetTopTitle(Window* w) {
@@ -302,16 +311,28 @@ void MarkDirty(Window* w, const QRect& r) {
     else t->top->client->update(r.translated(OriginInTop(w)));
 }
 
+// A destroyed window's widgets are deleted late, in case the toolkit is delivering one of their
+// events right now; the layer's loops collect them, since processEvents alone never does.
+static void DeleteLater(QWidget* w) {
+    w->hide();
+    w->deleteLater();
+    S().widgetsToDelete = true;
+}
+
 void DestroyWindowWidgets(Window* w) {
     if (w->top) {
-        w->top->hide();
-        w->top->deleteLater();
+        DeleteLater(w->top);
         w->top = nullptr;
     }
-    if (w->control) {
-        w->control->hide();
-        w->control->deleteLater();
-    }
+    if (w->control) DeleteLater(w->control);
+}
+
+// Called only where no widget's event is being delivered: the message loops and the ends of the
+// modal functions, below every procedure of the program.
+void CollectDestroyedWidgets() {
+    if (!S().widgetsToDelete) return;
+    S().widgetsToDelete = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -319,6 +340,7 @@ void DestroyWindowWidgets(Window* w) {
 void PumpToolkit(bool wait) {
     if (S().scripted) return;
     EnsureApp();
+    CollectDestroyedWidgets();
     if (!wait) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         KeyRepeatTick();
@@ -351,6 +373,37 @@ void PumpToolkit(bool wait) {
         wake->stop();
     }
     KeyRepeatTick();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The look: the toolkit's classic style, with the menu bar's title highlighted while its menu is
+// down or the bar holds the keyboard (menu mode), and plain under a mouse that only passes over.
+namespace {
+class ClassicStyle : public QProxyStyle {
+public:
+    explicit ClassicStyle(QStyle* base) : QProxyStyle(base) {}
+    void drawControl(ControlElement element, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+        auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
+        if (element != CE_MenuBarItem || !item) return QProxyStyle::drawControl(element, opt, p, w);
+        bool lit = (item->state & State_Selected) && ((item->state & State_Sunken) || (w && w->hasFocus()));
+        QStyleOptionMenuItem plain = *item;
+        plain.state &= ~(State_Selected | State_Sunken | State_HasFocus);
+        if (lit) {
+            plain.palette.setBrush(QPalette::Button, item->palette.highlight());
+            plain.palette.setColor(QPalette::ButtonText, item->palette.highlightedText().color());
+        }
+        QProxyStyle::drawControl(element, &plain, p, w);
+    }
+    int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;  // plain buttons, as in the dialogs
+        return QProxyStyle::styleHint(hint, opt, w, ret);
+    }
+};
+}  // namespace
+
+QStyle* CreateClassicStyle() {
+    QStyle* base = QStyleFactory::create("Windows");
+    return base ? new ClassicStyle(base) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -791,6 +844,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     } else {
         auto* box = new QMessageBox(top && top->top ? top->top : nullptr);
         box->setWindowTitle(FromCp(caption ? caption : "Error"));
+        // The light-grey ground of the programs' own dialogs.
+        QPalette ground = box->palette();
+        ground.setColor(QPalette::Window, QColor(192, 192, 192));
+        box->setPalette(ground);
         box->setText(FromCp(text ? text : ""));
         switch (type & MB_ICONMASK) {
         case MB_ICONHAND: box->setIcon(QMessageBox::Critical); break;
@@ -826,17 +883,19 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
             if (!result) result = IDCANCEL;
         });
         box->show();
+        box->activateWindow();
         // The box goes with its owner, should the owner be destroyed meanwhile.
         QPointer<QMessageBox> alive(box);
         RunModal([&] { return result != 0 || !alive || (topHandle && !Win(topHandle)); }, owner);
         if (alive) {
             QObject::disconnect(alive, nullptr, nullptr, nullptr);
-            alive->hide();
-            alive->deleteLater();
+            DeleteLater(alive);
         }
+        CollectDestroyedWidgets();
         answer = result ? result : IDCANCEL;
     }
     if (Win(topHandle) && !wasDisabled) EnableWindow(topHandle, TRUE);
+    ActivateTop(Win(topHandle));
     return answer;
 }
 
@@ -1196,9 +1255,9 @@ int DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc, LPA
             if (!S().scripted) {
                 d->top->setWindowModality(Qt::ApplicationModal);
                 ShowTop(d, SW_SHOW);
-                if (init && firstStop && Win(firstStop) && Win(firstStop)->control) Win(firstStop)->control->setFocus();
             }
             S().active = h;
+            ActivateTop(d);
             if (S().scripted) ScriptedDialogLoop(d, ResKey(templateName));
             else RunModal([h] { Window* w = Win(h); return !w || w->ended; }, owner);
         }
@@ -1208,14 +1267,15 @@ int DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc, LPA
         result = dw->result;
         DestroyWindow(h);
     }
+    CollectDestroyedWidgets();
     // The owner may have gone while the dialog was up: look it up again by its handle.
     Window* back = Win(ownerHandle);
+    S().focus = Win(oldFocus) ? oldFocus : (back ? ownerHandle : 0);
     if (back) {
         if (!ownerWasDisabled) EnableWindow(ownerHandle, TRUE);
         S().active = ownerHandle;
         ActivateTop(back);
     }
-    S().focus = Win(oldFocus) ? oldFocus : (back ? ownerHandle : 0);
     return result;
 }
 
@@ -1334,6 +1394,7 @@ static bool quitSeen = false;
 static int quitCode = 0;
 
 int Pump(HACCEL accel, HWND hwndAccel) {
+    CollectDestroyedWidgets();
     int n = 0;
     MSG m;
     while (n < 1000000 && TakeMessage(&m, 0, true)) {
@@ -1445,6 +1506,7 @@ void Reset() {
     S().display = Display{};
     quitSeen = false;
     quitCode = 0;
+    CollectDestroyedWidgets();
 }
 
 }  // namespace scripted

@@ -1,4 +1,6 @@
 // Dialog boxes from templates: initialisation, controls, default buttons and the modal loop.
+#include <QApplication>
+
 #include <string>
 
 #include "Fixture.h"
@@ -142,6 +144,16 @@ TEST_F(DialogTest, DestroyingTheOwnerEndsTheDialog) {
     });
     EXPECT_EQ(DialogBox(instance, "DLG_PROBE", window, ProbeProc), -1);
     EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(DialogTest, ClosedDialogsLeaveNoWidgetsBehind) {
+    scripted::Pump();
+    const auto widgets = QApplication::allWidgets().size();
+    for (int i = 0; i < 200; ++i) {
+        scripted::QueueAnswer(IDCANCEL);
+        ASSERT_EQ(DialogBox(instance, "DLG_PROBE", window, ProbeProc), 0);
+    }
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
 }
 
 TEST_F(DialogTest, ItemIntegersAreStrict) {
