@@ -11,9 +11,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#ifdef QX_HAVE_ALSA
 #include <alsa/asoundlib.h>
-#endif
 
 #include <atomic>
 #include <cctype>
@@ -100,19 +98,15 @@ void HaltMusic() {
     g_halting = false;
 }
 
-#ifdef QX_HAVE_ALSA
 // ALSA prints its own account of a missing card on standard error; SDL hears of it through the
 // return codes, and here a missing card is simply no device.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-#endif
 
 bool EnsureAudio() {
     Audio& a = A();
     if (a.tried) return a.open;
     a.tried = true;
-#ifdef QX_HAVE_ALSA
     snd_lib_error_set_handler(QuietAlsa);  // the library SDL loads is the one linked here
-#endif
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (!getenv("SDL_SOUNDFONTS") || !*getenv("SDL_SOUNDFONTS")) {

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -109,11 +110,16 @@ protected:
         return buffer;
     }
     void Set(const char* key, const char* value) { WritePrivateProfileString("Quibbix", key, value, "DRX.ini"); }
+    static std::string MidiFileKey(int i) {
+        char key[32];
+        std::snprintf(key, sizeof key, MidiFileKeyFormat, i);
+        return key;
+    }
     // Binds the library and reads the paths, then forgets what that asked of the library.
     void Bind(int midiFiles = 3) {
-        Set("Number of Midi Files", std::to_string(midiFiles).c_str());
+        Set(NumberOfMidiFilesKey, std::to_string(midiFiles).c_str());
         for (int i = 0; i < midiFiles; ++i)
-            Set(("MidiFile" + std::to_string(i)).c_str(), ("tune" + std::to_string(i) + ".mid").c_str());
+            Set(MidiFileKey(i).c_str(), ("tune" + std::to_string(i) + ".mid").c_str());
         ASSERT_EQ(LoadMultimedia(), 1);
         LoadMediaPaths();
         fake().log.clear();
@@ -138,8 +144,8 @@ TEST_F(SoundTest, BindingReadsTheDevicesAndForcesSwitchesOffWithoutThem) {
         fake().midiDevices = c.midi;
         fake().waveDevices = c.wave;
         MusicOn = SoundsOn = 1;
-        Set("MIDI", "1");
-        Set("Sounds", "1");
+        Set(MidiKey, "1");
+        Set(SoundsKey, "1");
         EXPECT_EQ(LoadMultimedia(), 1);
         EXPECT_GT(MultimediaLibrary, 32);
         EXPECT_EQ(MidiDevicePresent, c.midi ? 1 : 0) << c.midi;
@@ -147,8 +153,8 @@ TEST_F(SoundTest, BindingReadsTheDevicesAndForcesSwitchesOffWithoutThem) {
         EXPECT_EQ(MusicOn, c.midi ? 1 : 0);
         EXPECT_EQ(SoundsOn, c.wave ? 1 : 0);
         // The stored switches stay, for a machine that has the devices.
-        EXPECT_EQ(Setting("MIDI"), "1");
-        EXPECT_EQ(Setting("Sounds"), "1");
+        EXPECT_EQ(Setting(MidiKey), "1");
+        EXPECT_EQ(Setting(SoundsKey), "1");
         UnloadMultimedia();
         EXPECT_EQ(MultimediaLibrary, 0);
     }
@@ -159,9 +165,9 @@ TEST_F(SoundTest, FirstRunWritesTheDefaultMediaPaths) {
     LoadMediaPaths();
     EXPECT_STREQ(SoundPath(PickUpToolSound), "blip2.wav");
     EXPECT_STREQ(SoundPath(QuibDeathByTimeSound), "bell.wav");
-    EXPECT_EQ(Setting("TickSound"), "click1.wav");
+    EXPECT_EQ(Setting(SoundKeyName(TickSound)), "click1.wav");
     EXPECT_EQ(MidiFileCount, 3);
-    EXPECT_EQ(Setting("Number of Midi Files"), "3");
+    EXPECT_EQ(Setting(NumberOfMidiFilesKey), "3");
     EXPECT_STREQ(MidiPath(0), "quib01.mid");
     EXPECT_EQ(std::string(MidiPath(2)), home.string() + "\\canyon.mid");
     EXPECT_EQ(MidiPath(3), nullptr);
@@ -174,16 +180,16 @@ TEST_F(SoundTest, MidiFileCountIsClampedAndDollarBeyondTheDefaultsNamesNoFile) {
         const char* written;
     } cases[] = {{"25", 20, "20"}, {"20", 20, "20"}, {"4", 4, "4"}, {"0", 0, "0"}};
     for (const Case& c : cases) {
-        Set("Number of Midi Files", c.stored);
-        Set("MidiFile3", "$");
+        Set(NumberOfMidiFilesKey, c.stored);
+        Set(MidiFileKey(3).c_str(), "$");
         LoadMediaPaths();
         EXPECT_EQ(MidiFileCount, c.count) << c.stored;
-        EXPECT_EQ(Setting("Number of Midi Files"), c.written);
+        EXPECT_EQ(Setting(NumberOfMidiFilesKey), c.written);
         EXPECT_EQ(MidiPath(3), nullptr);
-        EXPECT_EQ(Setting("MidiFile3"), "$");
+        EXPECT_EQ(Setting(MidiFileKey(3).c_str()), "$");
         ReleaseMedia();
     }
-    Set("Number of Midi Files", "-2");
+    Set(NumberOfMidiFilesKey, "-2");
     LoadMediaPaths();
     EXPECT_EQ(MidiFileCount, 0);
 }
@@ -201,7 +207,7 @@ TEST_F(SoundTest, EffectsPlayAsyncWithoutDefaultAndNoStopOnlyWhenNotInterrupting
 }
 
 TEST_F(SoundTest, SilentWhenSwitchedOffOrThePathIsEmptyButObserversStillHear) {
-    Set("BombSound", "");
+    Set(SoundKeyName(BombSound), "");
     Bind();
     int heard = 0;
     SetSoundEffectHook([](void* n, int16_t, int16_t) { ++*static_cast<int*>(n); }, &heard);
@@ -263,11 +269,11 @@ TEST_F(SoundTest, AMissingFileDropsOutAndTheNextTakesItsPlace) {
     PlayLevelMusic(2);
     EXPECT_EQ(Opened(), "tune0.mid ");
     EXPECT_TRUE(g_shown.empty()) << "dropped quietly";
-    EXPECT_EQ(Setting("Number of Midi Files"), "3") << "drops are not stored";
+    EXPECT_EQ(Setting(NumberOfMidiFilesKey), "3") << "drops are not stored";
 }
 
 TEST_F(SoundTest, WhenNoFileIsLeftMusicGoesOffOnceWithOneMessage) {
-    Set("MIDI", "1");
+    Set(MidiKey, "1");
     Bind();
     fake().openErrors = {{"tune0.mid", MCIERR_FILE_NOT_FOUND},
                          {"tune1.mid", MCIERR_FILE_NOT_FOUND},
@@ -279,7 +285,7 @@ TEST_F(SoundTest, WhenNoFileIsLeftMusicGoesOffOnceWithOneMessage) {
     EXPECT_EQ(g_shown[0].type, MB_ICONEXCLAMATION);
     EXPECT_EQ(g_commands, std::vector<std::string>{"command 117"});
     EXPECT_EQ(MusicOn, 0);
-    EXPECT_EQ(Setting("MIDI"), "0");
+    EXPECT_EQ(Setting(MidiKey), "0");
     EXPECT_TRUE(Greyed());
     EXPECT_EQ(MidiFileCount, 0);
 }
