@@ -1,7 +1,11 @@
 // The manager's start-up on a level set, timed from outside as a whole process:
-//   bench_manager_start write COUNT SET.qxl   writes a set of COUNT levels
-//   bench_manager_start SET.qxl               starts the manager on it and ends once the window
-//                                             and its level list have been painted
+//   bench_manager_start write COUNT SET.qxl [SCORES.ini]
+//                                  writes a set of COUNT levels, and with SCORES.ini a score file
+//                                  holding a solved level's progress for every level of the set
+//   bench_manager_start SET.qxl [SCORES.ini]
+//                                  starts the manager on the set (with SCORES.ini as its score
+//                                  file) and ends once the window and its level list have been
+//                                  painted
 // e.g. /usr/bin/time -v bench_manager_start big.qxl, against the same on a set of one level.
 // Settings and scores live in a fresh temporary folder, so no user's files are read or touched.
 #include "MainUnit.h"
@@ -22,6 +26,17 @@ namespace {
 void Word(std::string& out, unsigned v) {
     out += char(v & 0xFF);
     out += char((v >> 8) & 0xFF);
+}
+
+int Save(const char* path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "bench_manager_start: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
 }
 
 // Levels with a title, a hint and a password, and empty layers: the list's work is what counts.
@@ -59,14 +74,18 @@ int WriteSet(long count, const char* path) {
         Word(out, unsigned(body.size()));
         out += body;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << out;
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "bench_manager_start: cannot write %s\n", path);
-        return 1;
-    }
-    return 0;
+    return Save(path, out);
+}
+
+// The set's section as the manager names it: the first 16 characters of the file name.
+int WriteScores(long count, const char* setPath, const char* path) {
+    std::string section = std::filesystem::path(setPath).filename().string().substr(0, 16);
+    std::string out = "[" + section + "]\r\nCurrent Score=12345\r\nHighest Level=" + std::to_string(count) +
+                      "\r\nCurrent Level=1\r\n";
+    for (long n = 1; n <= count; ++n)
+        out += "Level" + std::to_string(n) + "=PASS,123," + std::to_string(n * 500 + 1230) + "\r\n";
+    std::printf("%s: %zu bytes\n", path, out.size());
+    return Save(path, out);
 }
 
 // Ends the event loop at the list's first paint, which comes after the window's own.
@@ -82,9 +101,15 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "write") return WriteSet(std::strtol(argv[2], nullptr, 10), argv[3]);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_manager_start write COUNT SET.qxl | bench_manager_start SET.qxl\n");
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "write") {
+        const long count = std::strtol(argv[2], nullptr, 10);
+        int result = WriteSet(count, argv[3]);
+        return result == 0 && argc == 5 ? WriteScores(count, argv[3], argv[4]) : result;
+    }
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr,
+                     "usage: bench_manager_start write COUNT SET.qxl [SCORES.ini] | "
+                     "bench_manager_start SET.qxl [SCORES.ini]\n");
         return 2;
     }
     char pattern[] = "/tmp/qxlm-bench-XXXXXX";
@@ -93,8 +118,18 @@ int main(int argc, char** argv) {
     setenv("WINDIR", folder, 1);
     setenv("QX_REGISTRY_FILE", (std::string(folder) + "/Registry.ini").c_str(), 1);
     int result = 0;
+    if (argc == 3) {
+        std::error_code ec;
+        std::filesystem::copy_file(argv[2], std::string(folder) + "/QXScore.ini", ec);
+        if (ec) {
+            std::fprintf(stderr, "bench_manager_start: cannot read %s\n", argv[2]);
+            std::filesystem::remove_all(folder, ec);
+            return 1;
+        }
+    }
     {
-        QApplication app(argc, argv);
+        int qtArgc = 1;
+        QApplication app(qtArgc, argv);
         CreateApplicationForms({{argv[1]}, std::filesystem::current_path().string() + "/"});
         MainForm->ui->lsLevels->viewport()->installEventFilter(new QuitOnPaint(MainForm));
         MainForm->show();
