@@ -7,13 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -44,8 +46,6 @@ std::string Trim(const std::string& s, size_t from = 0, size_t to = std::string:
     return s.substr(from, to - from);
 }
 
-bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
-
 Line Classify(std::string text)
 {
     Line line;
@@ -68,7 +68,8 @@ Line Classify(std::string text)
     return line;
 }
 
-void Parse(const std::string& content, Profile& profile)
+// keepText: keep each line's bytes as a write needs them; a reader needs only names and values.
+void Parse(const std::string& content, Profile& profile, bool keepText)
 {
     size_t pos = 0;
     bool first = true;
@@ -89,7 +90,10 @@ void Parse(const std::string& content, Profile& profile)
             profile.crlf = cr;
         first = false;
         Line line = Classify(std::move(text));
-        line.raw = std::move(raw);
+        if (keepText)
+            line.raw = std::move(raw);
+        else
+            line.text = std::string();
         profile.lines.push_back(std::move(line));
         pos = end + 1;
     }
@@ -105,7 +109,7 @@ bool Readable(const struct stat& st)
 // 1: read (possibly empty), 0: no such file, -1: exists but cannot be read. Only a regular file
 // (after links) of at most ProfileSizeLimit bytes is read: a pipe, a device or a huge file at the
 // name is neither waited on nor read without end.
-int Load(const std::string& path, Profile& profile)
+int Load(const std::string& path, Profile& profile, bool keepText = true)
 {
     struct stat st;
     if (stat(path.c_str(), &st) != 0)
@@ -140,18 +144,66 @@ int Load(const std::string& path, Profile& profile)
         }
     }
     close(fd);
-    Parse(content, profile);
+    Parse(content, profile, keepText);
     return 1;
 }
 
-// Index of the first section header matching name, or -1.
-long FindSection(const Profile& profile, const char* name)
+// Names are matched as the file's own names are: without their surrounding blanks.
+std::string Name(const char* name) { return Trim(name ? name : ""); }
+
+// A name as it is matched: byte by byte without regard to case, as strcasecmp compares.
+std::string Folded(std::string_view name)
 {
-    for (size_t i = 0; i < profile.lines.size(); ++i)
-        if (profile.lines[i].kind == Line::Section && SameName(profile.lines[i].name, name))
-            return static_cast<long>(i);
-    return -1;
+    std::string folded(name);
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
 }
+
+// Where the first section of each name, and in it the first entry of each key, stands. Names
+// from the file never hold a zero byte, so one parts the section from the key.
+class Index {
+public:
+    explicit Index(const Profile& profile)
+    {
+        const std::string* section = nullptr; // folded; null before the first header and in a repeat
+        for (size_t i = 0; i < profile.lines.size(); ++i) {
+            const Line& line = profile.lines[i];
+            if (line.kind == Line::Section) {
+                auto [at, first] = sections_.emplace(Folded(line.name), i);
+                section = first ? &at->first : nullptr;
+            } else if (line.kind == Line::Entry && section) {
+                entries_.emplace(EntryKey(*section, Folded(line.name)), i);
+            }
+        }
+    }
+
+    // The line of the first header matching section, or -1.
+    long Section(const char* section) const
+    {
+        auto at = sections_.find(Folded(Name(section)));
+        return at == sections_.end() ? -1 : static_cast<long>(at->second);
+    }
+    // The line of the first entry matching key in the first section matching section, or -1.
+    long Entry(const char* section, const char* key) const
+    {
+        auto at = entries_.find(EntryKey(Folded(Name(section)), Folded(Name(key))));
+        return at == entries_.end() ? -1 : static_cast<long>(at->second);
+    }
+
+private:
+    static std::string EntryKey(const std::string& section, const std::string& key)
+    {
+        std::string both;
+        both.reserve(section.size() + 1 + key.size());
+        both += section;
+        both += '\0';
+        both += key;
+        return both;
+    }
+
+    std::unordered_map<std::string, size_t> sections_, entries_;
+};
 
 // One past the last line of the section whose header is at index header.
 size_t SectionEnd(const Profile& profile, size_t header)
@@ -162,18 +214,7 @@ size_t SectionEnd(const Profile& profile, size_t header)
     return i;
 }
 
-long FindEntry(const Profile& profile, long header, const char* key)
-{
-    if (header < 0)
-        return -1;
-    size_t end = SectionEnd(profile, static_cast<size_t>(header));
-    for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
-        if (profile.lines[i].kind == Line::Entry && SameName(profile.lines[i].name, key))
-            return static_cast<long>(i);
-    return -1;
-}
-
-uint32_t CopyOut(const std::string& text, char* buffer, uint32_t size)
+uint32_t CopyOut(std::string_view text, char* buffer, uint32_t size)
 {
     if (!buffer || size == 0)
         return 0;
@@ -205,21 +246,6 @@ uint32_t CopyList(const std::vector<std::string>& names, char* buffer, uint32_t 
     if (used == 0)
         buffer[1] = '\0';
     return used;
-}
-
-// Names are matched as the file's own names are: without their surrounding blanks.
-std::string Name(const char* name) { return Trim(name ? name : ""); }
-
-bool LookUp(const char* section, const char* key, const char* fileName, std::string& value)
-{
-    Profile profile;
-    if (Load(ProfilePath(fileName), profile) != 1)
-        return false;
-    long entry = FindEntry(profile, FindSection(profile, Name(section).c_str()), Name(key).c_str());
-    if (entry < 0)
-        return false;
-    value = profile.lines[static_cast<size_t>(entry)].value;
-    return true;
 }
 
 bool MakeFolders(const std::string& folder)
@@ -357,6 +383,68 @@ bool ValidKey(const std::string& k)
 
 } // namespace
 
+struct ProfileSnapshot::Data {
+    explicit Data(const char* fileName) : index(Read(fileName, profile)) {}
+    // A file that could not be read holds no lines.
+    static const Profile& Read(const char* fileName, Profile& profile)
+    {
+        Load(ProfilePath(fileName), profile, false);
+        return profile;
+    }
+    Profile profile;
+    Index index;
+};
+
+ProfileSnapshot::ProfileSnapshot(const char* fileName) : data_(std::make_unique<const Data>(fileName)) {}
+ProfileSnapshot::~ProfileSnapshot() = default;
+ProfileSnapshot::ProfileSnapshot(ProfileSnapshot&&) noexcept = default;
+ProfileSnapshot& ProfileSnapshot::operator=(ProfileSnapshot&&) noexcept = default;
+
+const std::string* ProfileSnapshot::Find(const char* section, const char* key) const
+{
+    if (!section || !key)
+        return nullptr;
+    long entry = data_->index.Entry(section, key);
+    return entry < 0 ? nullptr : &data_->profile.lines[static_cast<size_t>(entry)].value;
+}
+
+uint32_t ProfileSnapshot::GetString(const char* section, const char* key, const char* defaultValue,
+                                    char* buffer, uint32_t size) const
+{
+    const std::vector<Line>& lines = data_->profile.lines;
+    if (!section || !key) {
+        std::vector<std::string> names;
+        if (!section) {
+            for (const Line& line : lines)
+                if (line.kind == Line::Section)
+                    names.push_back(line.name);
+        } else if (long header = data_->index.Section(section); header >= 0) {
+            size_t end = SectionEnd(data_->profile, static_cast<size_t>(header));
+            for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
+                if (lines[i].kind == Line::Entry)
+                    names.push_back(lines[i].name);
+        }
+        return CopyList(names, buffer, size);
+    }
+    const std::string* value = Find(section, key);
+    return CopyOut(value ? std::string_view(*value) : std::string_view(defaultValue ? defaultValue : ""), buffer,
+                   size);
+}
+
+uint32_t ProfileSnapshot::GetInt(const char* section, const char* key, int32_t defaultValue) const
+{
+    const std::string* value = Find(section, key);
+    if (!value)
+        return static_cast<uint32_t>(defaultValue);
+    uint32_t result = 0;
+    for (char c : *value) {
+        if (c < '0' || c > '9')
+            break;
+        result = result * 10u + static_cast<uint32_t>(c - '0');
+    }
+    return result;
+}
+
 std::string ProfilePath(const char* fileName)
 {
     std::string name = fileName ? fileName : "";
@@ -393,42 +481,13 @@ uint32_t GetWindowsDirectory(char* buffer, uint32_t size)
 uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                                  char* buffer, uint32_t size, const char* fileName)
 {
-    if (!section || !key) {
-        Profile profile;
-        std::vector<std::string> names;
-        if (Load(ProfilePath(fileName), profile) == 1) {
-            if (!section) {
-                for (const Line& line : profile.lines)
-                    if (line.kind == Line::Section)
-                        names.push_back(line.name);
-            } else if (long header = FindSection(profile, Name(section).c_str()); header >= 0) {
-                size_t end = SectionEnd(profile, static_cast<size_t>(header));
-                for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
-                    if (profile.lines[i].kind == Line::Entry)
-                        names.push_back(profile.lines[i].name);
-            }
-        }
-        return CopyList(names, buffer, size);
-    }
-    std::string value;
-    if (!LookUp(section, key, fileName, value))
-        value = defaultValue ? defaultValue : "";
-    return CopyOut(value, buffer, size);
+    return ProfileSnapshot(fileName).GetString(section, key, defaultValue, buffer, size);
 }
 
 uint32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defaultValue,
                               const char* fileName)
 {
-    std::string value;
-    if (!section || !key || !LookUp(section, key, fileName, value))
-        return static_cast<uint32_t>(defaultValue);
-    uint32_t result = 0;
-    for (char c : value) {
-        if (c < '0' || c > '9')
-            break;
-        result = result * 10u + static_cast<uint32_t>(c - '0');
-    }
-    return result;
+    return ProfileSnapshot(fileName).GetInt(section, key, defaultValue);
 }
 
 int WritePrivateProfileString(const char* section, const char* key, const char* value,
@@ -452,7 +511,8 @@ int WritePrivateProfileString(const char* section, const char* key, const char* 
     if (Load(path, profile) < 0)
         return 0; // never replace a file that could not be read
 
-    long header = FindSection(profile, section);
+    const Index index(profile);
+    long header = index.Section(section);
     auto& lines = profile.lines;
     if (!key) {
         if (header < 0)
@@ -460,7 +520,7 @@ int WritePrivateProfileString(const char* section, const char* key, const char* 
         size_t end = SectionEnd(profile, static_cast<size_t>(header));
         lines.erase(lines.begin() + header, lines.begin() + static_cast<long>(end));
     } else if (!value) {
-        long entry = FindEntry(profile, header, key);
+        long entry = index.Entry(section, key);
         if (entry < 0)
             return 1;
         lines.erase(lines.begin() + entry);
@@ -468,7 +528,7 @@ int WritePrivateProfileString(const char* section, const char* key, const char* 
         std::string clean = value;
         std::erase_if(clean, [](char c) { return c == '\r' || c == '\n'; });
         Line line = Classify(std::string(key) + "=" + clean);
-        long entry = FindEntry(profile, header, key);
+        long entry = index.Entry(section, key);
         if (entry >= 0) {
             lines[static_cast<size_t>(entry)] = std::move(line);
         } else if (header >= 0) {

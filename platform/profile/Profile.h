@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The largest profile file read: the family's files hold a few hundred short lines.
@@ -36,6 +37,28 @@ uint32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defa
 // (or starting with "[" or ";", or empty) is refused. 1 on success, 0 when nothing was written.
 int WritePrivateProfileString(const char* section, const char* key, const char* value,
                               const char* fileName);
+
+// One profile file as it stood when read, for a reader with many questions about it (the manager
+// reads a set's progress for every level of the set). GetString and GetInt answer as
+// GetPrivateProfileString and GetPrivateProfileInt would have then: those two read through a
+// snapshot of their own. A lookup does not go through the file's lines.
+class ProfileSnapshot {
+public:
+    explicit ProfileSnapshot(const char* fileName); // reads the file now; never fails
+    ~ProfileSnapshot();
+    ProfileSnapshot(ProfileSnapshot&&) noexcept;
+    ProfileSnapshot& operator=(ProfileSnapshot&&) noexcept;
+
+    uint32_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                       uint32_t size) const;
+    uint32_t GetInt(const char* section, const char* key, int32_t defaultValue) const;
+    // The whole value of key in section; null when the key is missing (or section or key is null).
+    const std::string* Find(const char* section, const char* key) const;
+
+private:
+    struct Data;
+    std::unique_ptr<const Data> data_;
+};
 
 // The Windows folder, where profile files with bare names live: the environment variable WINDIR,
 // else $XDG_DATA_HOME/quibbix/windows, else ~/.local/share/quibbix/windows. No trailing slash

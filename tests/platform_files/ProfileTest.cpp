@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,6 +36,23 @@ std::vector<std::string> Names(const char* section, const char* file = "test.ini
     for (uint32_t i = 0; i < n; i += static_cast<uint32_t>(names.back().size()) + 1)
         names.emplace_back(buf + i);
     return names;
+}
+
+// Every answer of a snapshot, to every way of asking: what the key-by-key read gives.
+void ExpectSameAnswers(const ProfileSnapshot& snapshot, const char* section, const char* key, const char* file,
+                       const std::string& what)
+{
+    for (uint32_t size : {256u, 4u, 1u, 0u})
+        for (const char* def : {"dflt", static_cast<const char*>(nullptr)}) {
+            char mine[256], theirs[256];
+            memset(mine, 'x', sizeof mine);
+            memset(theirs, 'x', sizeof theirs);
+            EXPECT_EQ(snapshot.GetString(section, key, def, mine, size),
+                      GetPrivateProfileString(section, key, def, theirs, size, file))
+                << what << " size " << size;
+            EXPECT_EQ(memcmp(mine, theirs, sizeof mine), 0) << what << " size " << size;
+        }
+    EXPECT_EQ(snapshot.GetInt(section, key, -3), GetPrivateProfileInt(section, key, -3, file)) << what;
 }
 
 class Profile : public ::testing::Test {
@@ -92,6 +110,10 @@ TEST_F(Profile, IntegersTakeTheLeadingDecimalDigits)
 
 TEST_F(Profile, MissingFileReadsAsMissingKeys)
 {
+    const ProfileSnapshot snapshot("test.ini");
+    EXPECT_EQ(snapshot.Find("S", "K"), nullptr);
+    ExpectSameAnswers(snapshot, "S", "K", "test.ini", "missing file");
+    ExpectSameAnswers(snapshot, "S", nullptr, "test.ini", "missing file (key names)");
     EXPECT_EQ(Get("S", "K", "dflt"), "dflt");
     EXPECT_EQ(GetPrivateProfileInt("S", "K", 3, "test.ini"), 3u);
     EXPECT_TRUE(Names(nullptr).empty());
@@ -267,6 +289,98 @@ TEST_F(Profile, WritingOneKeyChangesNoOtherLineByteForByte)
     }
 }
 
+TEST_F(Profile, ASnapshotAnswersAsKeyByKeyReadsOfTheFileAsItWas)
+{
+    struct Ask {
+        const char *section, *key;
+        const char* value; // null: missing
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Ask> asks;
+        std::vector<std::string> sections;
+    } cases[] = {
+        {"duplicate sections and keys",
+         "[S]\nk=1\nK=2\n[s]\nk=3\nother=4\n[T]\nk=5\n",
+         {{"S", "k", "1"}, {"s", "K", "1"}, {"S", "other", nullptr}, {"t", "k", "5"}},
+         {"S", "s", "T"}},
+        {"case and blanks",
+         "  [ Mixed Case ]  \r\n\t Key One \t=\t v a l \t\r\nALLCAPS=a\r\n",
+         {{"mixed case", "KEY ONE", "v a l"}, {" MIXED CASE\t", "  key one ", "v a l"}, {"Mixed Case", "allcaps", "a"},
+          {"MixedCase", "Key One", nullptr}},
+         {"Mixed Case"}},
+        {"NUL bytes", "[S\0]\nke\0y=va\0lue\n\0\n[\0T]\nk=\0\n"s,
+         {{"S", "key", "value"}, {"T", "k", ""}},
+         {"S", "T"}},
+        {"CR-only lines and CRs before the line end",
+         "[R]\rk=0\n[S]\nk=1\rj=2\r\n[T]\r\r\nk=3\r\r\n[U]\nmid=a\rb\n",
+         {{"R", "k", nullptr}, {"S", "k", "1\rj=2"}, {"S", "j", nullptr}, {"T", "k", "3"}, {"U", "mid", "a\rb"}},
+         {"R", "S", "T", "U"}},
+        {"lines without '=', comments and entries before any section",
+         "k=0\n[S]\njust words\n;k=1\n  ;j=2\n# h=3\nk=4\n",
+         {{"S", "just words", nullptr}, {"S", ";k", nullptr}, {"S", "j", nullptr}, {"S", "# h", "3"},
+          {"S", "k", "4"}, {"", "k", nullptr}},
+         {"S"}},
+        {"empty, unclosed and bracketed section names",
+         "[]\nk=empty\n[Open\nk=open\n[T]x\nk=t\n[a]b]\nk=ab\n",
+         {{"", "k", "empty"}, {"open", "k", "open"}, {"T", "k", "t"}, {"a", "k", "ab"}, {"a]b", "k", nullptr}},
+         {"", "Open", "T", "a"}},
+        {"numbers",
+         "[N]\na=12abc\nb=-5\nc=4294967297\nd=\ne=  42  \nf=0x10\n",
+         {{"N", "a", "12abc"}, {"N", "b", "-5"}, {"N", "c", "4294967297"}, {"N", "d", ""}, {"N", "e", "42"},
+          {"N", "f", "0x10"}, {"N", "g", nullptr}},
+         {"N"}},
+        {"a last line without its end", "[S]\nk=last  ", {{"S", "k", "last"}}, {"S"}},
+        {"an empty file", "", {{"S", "k", nullptr}}, {}},
+    };
+    for (const Case& c : cases) {
+        Given(c.text);
+        const ProfileSnapshot snapshot("test.ini");
+        for (const Ask& ask : c.asks) {
+            const std::string what = std::string(c.what) + ": [" + ask.section + "] " + ask.key;
+            const std::string* found = snapshot.Find(ask.section, ask.key);
+            ASSERT_EQ(found != nullptr, ask.value != nullptr) << what;
+            if (found) {
+                EXPECT_EQ(*found, ask.value) << what;
+            }
+            EXPECT_EQ(Get(ask.section, ask.key), ask.value ? ask.value : "<missing>") << what;
+            ExpectSameAnswers(snapshot, ask.section, ask.key, "test.ini", what);
+            ExpectSameAnswers(snapshot, ask.section, nullptr, "test.ini", what + " (key names)");
+        }
+        ExpectSameAnswers(snapshot, nullptr, nullptr, "test.ini", std::string(c.what) + " (section names)");
+        EXPECT_EQ(Names(nullptr), c.sections) << c.what;
+        EXPECT_EQ(snapshot.Find(nullptr, "k"), nullptr);
+        EXPECT_EQ(snapshot.Find("S", nullptr), nullptr);
+
+        // The snapshot keeps the file as it stood: neither a change nor the file's removal reaches it.
+        std::vector<std::string> before;
+        for (const Ask& ask : c.asks) {
+            char buf[256];
+            snapshot.GetString(ask.section, ask.key, "<missing>", buf, sizeof buf);
+            before.emplace_back(buf);
+        }
+        Given("[S]\nk=changed\n");
+        std::filesystem::remove(FilePath());
+        for (size_t i = 0; i < c.asks.size(); ++i) {
+            char buf[256];
+            snapshot.GetString(c.asks[i].section, c.asks[i].key, "<missing>", buf, sizeof buf);
+            EXPECT_EQ(buf, before[i]) << c.what << " " << c.asks[i].key;
+        }
+    }
+}
+
+TEST_F(Profile, AWriteChangesTheEntryThatReadsAnswerFrom)
+{
+    // Any spelling of a section or key reaches the first section and key that reads match.
+    Given("[s]\nk=1\nK=2\n[S]\nk=3\n");
+    ASSERT_EQ(WritePrivateProfileString(" S ", "\tK", "9", "test.ini"), 1);
+    EXPECT_EQ(Now(), "[s]\nK=9\nK=2\n[S]\nk=3\n");
+    EXPECT_EQ(ProfileSnapshot("test.ini").GetInt("s", "k", 0), 9u);
+    ASSERT_EQ(WritePrivateProfileString("S", "K", nullptr, "test.ini"), 1);
+    EXPECT_EQ(Get("S", "k"), "2");
+}
+
 // Runs fn in a child process that is killed after `seconds`, so that a call that would hang fails
 // the test in place of stopping it. True when fn returned true in time.
 pid_t Spawn(unsigned seconds, const std::function<bool()>& fn)
@@ -331,7 +445,11 @@ TEST_F(Profile, OnlyRegularFilesWithinTheLimitAreReadAndNoneOtherIsReplaced)
         special.make(FilePath(), dir.path() + "/spare");
         Snapshot before(FilePath());
         EXPECT_TRUE(InChild(5, [] {
-            return Get("S", "K", "dflt") == "dflt" && GetPrivateProfileInt("S", "K", 7, "test.ini") == 7 &&
+            const ProfileSnapshot snapshot("test.ini");
+            char buf[8] = "x";
+            return snapshot.Find("S", "K") == nullptr && snapshot.GetInt("S", "K", 7) == 7 &&
+                   snapshot.GetString(nullptr, nullptr, "", buf, sizeof buf) == 0 && buf[0] == '\0' &&
+                   Get("S", "K", "dflt") == "dflt" && GetPrivateProfileInt("S", "K", 7, "test.ini") == 7 &&
                    Names(nullptr).empty() && Names("S").empty() &&
                    WritePrivateProfileString("S", "K", "new", "test.ini") == 0 &&
                    WritePrivateProfileString("S", "K", nullptr, "test.ini") == 0 &&
