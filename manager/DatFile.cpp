@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 TDatReader::TDatReader(const std::string& path) {
     errno = 0;
@@ -118,19 +119,32 @@ std::string ScoreFilePath() {
     return std::string(folder) + "/QXScore.ini";
 }
 
-std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
+// The longest value read: what the reads have always been cut to.
+constexpr size_t LongestProfileValue = 65535;
+
+std::string ReadProfileString(const ProfileSnapshot& file, const std::string& section, const std::string& key,
                               const std::string& def) {
-    std::vector<char> buffer(65536);
-    GetPrivateProfileString(section.c_str(), key.c_str(), def.c_str(), buffer.data(), uint32_t(buffer.size()),
-                            file.c_str());
-    return buffer.data();
+    const std::string* value = file.Find(section.c_str(), key.c_str());
+    // The default is passed on as a zero-ended string.
+    const std::string_view text = value ? std::string_view(*value) : std::string_view(def.c_str());
+    return std::string(text.substr(0, LongestProfileValue));
 }
 
-int32_t ReadProfileInteger(const std::string& file, const std::string& section, const std::string& key,
+int32_t ReadProfileInteger(const ProfileSnapshot& file, const std::string& section, const std::string& key,
                            int32_t def) {
     std::string text = ReadProfileString(file, section, key, "");
     if (text.empty()) return def;
     return TryStrToInt(text).value_or(def);
+}
+
+std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
+                              const std::string& def) {
+    return ReadProfileString(ProfileSnapshot(file.c_str()), section, key, def);
+}
+
+int32_t ReadProfileInteger(const std::string& file, const std::string& section, const std::string& key,
+                           int32_t def) {
+    return ReadProfileInteger(ProfileSnapshot(file.c_str()), section, key, def);
 }
 
 void ApplyProgressValue(const std::string& value, TShortLevelData& level) {

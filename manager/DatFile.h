@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class ProfileSnapshot;
+
 inline constexpr uint8_t PasswordScrambleByte = 0x99;
 inline constexpr uint32_t SignatureVariant2 = 0x0002AAAC;
 inline constexpr uint32_t SignatureVariant258 = 0x0102AAAC;
@@ -73,6 +75,11 @@ std::string ScoreFilePath();
 int32_t ReadProfileInteger(const std::string& file, const std::string& section, const std::string& key,
                            int32_t def);
 std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
+                              const std::string& def);
+// The same from a file read once, for many keys of one moment of the file.
+int32_t ReadProfileInteger(const ProfileSnapshot& file, const std::string& section, const std::string& key,
+                           int32_t def);
+std::string ReadProfileString(const ProfileSnapshot& file, const std::string& section, const std::string& key,
                               const std::string& def);
 
 // Sets a level's progress from its "Level%d" value; raises EConvertError for a completed value

@@ -20,8 +20,7 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 
-#include <filesystem>
-#include <unordered_set>
+#include <optional>
 
 TDatFile CurrentLevelSet;
 uint32_t TotalScore = 0;
@@ -75,29 +74,6 @@ public:
 private:
     QListView* FList;
 };
-
-// The keys of a profile section, in lower case. A level without a key reads as an empty value, so
-// the levels of a set (up to 65,535) are looked up in the file only where it holds their keys.
-std::unordered_set<std::string> SectionKeys(const std::string& file, const std::string& section) {
-    std::error_code ec;
-    const uintmax_t length = std::filesystem::file_size(ProfilePath(file.c_str()), ec);
-    // The names and their zero bytes are never longer than the file; twice that leaves room for
-    // a file that grows meanwhile, and a list filling more than half the room is read again.
-    std::vector<char> names(ec ? 64 : size_t(length) * 2 + 64);
-    uint32_t used = 0;
-    for (;;) {
-        used = GetPrivateProfileString(section.c_str(), nullptr, "", names.data(), uint32_t(names.size()), file.c_str());
-        if (size_t(used) * 2 + 4 < names.size()) break;
-        names.resize(names.size() * 2);
-    }
-    std::unordered_set<std::string> keys;
-    for (size_t at = 0; at < used;) {
-        std::string name = LowerCase(names.data() + at);
-        at += name.size() + 1;
-        keys.insert(std::move(name));
-    }
-    return keys;
-}
 
 // A control's text is a zero-ended string: a zero byte inside a level's text ends what it shows.
 QString ControlText(const std::string& text) { return ToQ(text.substr(0, text.find('\0'))); }
@@ -383,28 +359,27 @@ void TMainForm::ReadScoresAndInfo() {
         FInfoFile = ExtractFileName(info);
         CurrentLevelSet.HasInfo = true;
     }
-    const std::string score = ScoreFilePath();
+    // Each file is read once for the whole pass, and let go of when the pass ends or fails.
+    const ProfileSnapshot score(ScoreFilePath().c_str());
+    std::optional<ProfileSnapshot> infoFile;
+    if (CurrentLevelSet.HasInfo) infoFile.emplace(info.c_str());
     const std::string section = ScoreSectionName(FCurrentFile);
     TotalScore = uint32_t(ReadProfileInteger(score, section, "Current Score", 0));
     HighestLevel = uint16_t(ReadProfileInteger(score, section, "Highest Level", 0));
     CurrentLevel = uint16_t(ReadProfileInteger(score, section, "Current Level", 0));
-    const auto scored = SectionKeys(score, section);
-    const auto bolds = CurrentLevelSet.HasInfo ? SectionKeys(info, "Bolds") : std::unordered_set<std::string>();
     for (size_t n = 1; n <= CurrentLevelSet.Levels.size(); ++n) {
         TShortLevelData& level = CurrentLevelSet.Levels[n - 1];
-        const std::string number = std::to_string(n);
-        const std::string key = "Level" + number, lowered = "level" + number;
-        ApplyProgressValue(scored.count(lowered) ? ReadProfileString(score, section, key, "") : "", level);
-        if (CurrentLevelSet.HasInfo)
-            level.BoldTime = bolds.count(lowered) ? uint16_t(ReadProfileInteger(info, "Bolds", key, 0)) : 0;
+        const std::string key = "Level" + std::to_string(n);
+        ApplyProgressValue(ReadProfileString(score, section, key, ""), level);
+        if (CurrentLevelSet.HasInfo) level.BoldTime = uint16_t(ReadProfileInteger(*infoFile, "Bolds", key, 0));
     }
     if (CurrentLevelSet.HasInfo) {
-        FInfoAuthor = ReadProfileString(info, "FileInfo", "Author", "Unknown");
-        FInfoVersion = ReadProfileString(info, "FileInfo", "Version", "N/A");
-        FInfoComments = ReadProfileString(info, "FileInfo", "Comments", "");
+        FInfoAuthor = ReadProfileString(*infoFile, "FileInfo", "Author", "Unknown");
+        FInfoVersion = ReadProfileString(*infoFile, "FileInfo", "Version", "N/A");
+        FInfoComments = ReadProfileString(*infoFile, "FileInfo", "Comments", "");
         const char* boldSection = LowerCase(ExtractFileExt(info)) == ".bold" ? "Info" : "BoldInfo";
-        FBoldAuthor = ReadProfileString(info, boldSection, "Author", "Unknown");
-        FBoldDate = ReadProfileString(info, boldSection, "Date", "Unknown");
+        FBoldAuthor = ReadProfileString(*infoFile, boldSection, "Author", "Unknown");
+        FBoldDate = ReadProfileString(*infoFile, boldSection, "Date", "Unknown");
     }
 }
 

@@ -148,6 +148,18 @@ TEST_F(OpenSet, ShowsProgressValuesAsTheLevelPanelsDo) {
     }
 }
 
+TEST_F(OpenSet, ReadsAtMost65535CharactersOfAValue) {
+    // The first cut drops the last digit of the score; the second value just fits.
+    const std::string cut = std::string(65530, 'P') + ",5,700", whole = std::string(65529, 'P') + ",5,700";
+    WriteScores("long.qxl", {{"Level1", cut}, {"Level2", whole}, {"Current Score", std::string(65535, '0') + "9"}});
+    Open(MakeSet("long.qxl", {Level(1, {}), Level(2, {})}));
+    ASSERT_TRUE(Messages.empty());
+    EXPECT_EQ(CurrentLevelSet.Levels[0].Score, 70u);
+    EXPECT_EQ(CurrentLevelSet.Levels[1].Score, 700u);
+    EXPECT_EQ(TotalScore, 0u);
+    EXPECT_EQ(ScoreValue("long.qxl", "Level1"), cut.substr(0, 65535));
+}
+
 TEST_F(OpenSet, AProgressValueThatDoesNotConvertEndsTheOpenInTheScorePass) {
     WriteScores("bad.qxl", {{"Level1", "ABCD,50,700"}, {"Level2", "ABCD,120"}, {"Current Level", "1"}});
     Open(MakeSet("bad.qxl", {Level(1, {Title("A")}), Level(2, {Title("B")})}));
