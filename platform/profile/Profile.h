@@ -16,8 +16,10 @@
 #include <memory>
 #include <string>
 
-// The largest profile file read: the family's files hold a few hundred short lines.
-constexpr size_t ProfileSizeLimit = 1u << 20;
+// The largest profile file read. The shared score file holds a section per level set, and a set of
+// 32,767 levels fills about a megabyte on its own; the bound leaves room for many such sets while
+// a device or a runaway file is still never read without end.
+constexpr size_t ProfileSizeLimit = 16u << 20;
 
 // The value of key in section into buffer (at most size - 1 characters and a zero byte), or
 // defaultValue (null: empty) when the key is missing. The result is the length copied.
