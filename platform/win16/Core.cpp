@@ -72,7 +72,7 @@ void EnsureApp() {
     if (S().scripted && !getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QApplication* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
-    // The plain look of the platform these programs come from (Ui.cpp).
+    // The plain look of the platform these programs come from (Style.cpp).
     if (QStyle* classic = CreateClassicStyle()) app->setStyle(classic);
     Clock();
     if (!S().scripted) {
@@ -164,7 +164,6 @@ BOOL RegisterClass(const WNDCLASS* wc) {
     S().classes[key] = c;
     return TRUE;
 }
-BOOL UnregisterClass(LPCSTR name, HINSTANCE) { return S().classes.erase(Lower(name)) ? TRUE : FALSE; }
 BOOL GetClassInfo(HINSTANCE, LPCSTR name, WNDCLASS* wc) {
     auto it = S().classes.find(Lower(name));
     if (it == S().classes.end()) return FALSE;
@@ -404,12 +403,6 @@ void UpdateWindow(HWND hwnd) {
     if (w && (!w->update.isEmpty() || w->erase) && IsWindowVisible(hwnd)) SendMessage(hwnd, WM_PAINT, 0, 0);
 }
 
-int MulDiv(int a, int b, int c) {
-    if (c == 0) return -1;
-    int64_t p = int64_t(a) * b;
-    int64_t q = (p >= 0) == (c > 0) ? (p + (c > 0 ? c : -c) / 2) / c : (p - (c > 0 ? c : -c) / 2) / c;
-    return int(q);
-}
 
 BOOL IsWindowVisible(HWND hwnd) {
     for (Window* w = Win(hwnd); w; w = Win(w->parent))
@@ -419,10 +412,6 @@ BOOL IsWindowVisible(HWND hwnd) {
 BOOL IsIconic(HWND hwnd) {
     Window* w = Win(hwnd);
     return w && w->iconic ? TRUE : FALSE;
-}
-BOOL IsZoomed(HWND hwnd) {
-    Window* w = Win(hwnd);
-    return w && w->zoomed ? TRUE : FALSE;
 }
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     Window* w = Win(hwnd);
@@ -439,25 +428,6 @@ BOOL IsWindowEnabled(HWND hwnd) {
     return w && w->enabled ? TRUE : FALSE;
 }
 
-void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
-    Window* w = Win(hwnd);
-    if (!w || !w->parent) return;
-    Window* p = Win(w->parent);
-    InvalidateRegion(p, QRect(w->x, w->y, w->w, w->hgt), true);
-    w->x = x;
-    w->y = y;
-    if (width != w->w || height != w->hgt) {
-        QImage img(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-        img.fill(Qt::black);
-        w->image = img;
-        w->w = width;
-        w->hgt = height;
-    }
-    if (w->control) w->control->setGeometry(x, y, width, height);
-    InvalidateRegion(w, QRect(0, 0, width, height), true);
-    if (p) MarkDirty(p, {});
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(WORD(width), WORD(height)));
-}
 
 void GetClientRect(HWND hwnd, RECT* rect) {
     if (!rect) return;
@@ -468,14 +438,6 @@ void GetClientRect(HWND hwnd, RECT* rect) {
 static QPoint ScreenOrigin(Window* w) {
     Window* t = TopOf(w);
     return OriginInTop(w) + QPoint(t && t->x > 0 ? t->x : 0, t && t->y > 0 ? t->y : 0);
-}
-void GetWindowRect(HWND hwnd, RECT* rect) {
-    if (!rect) return;
-    Window* w = Win(hwnd);
-    if (!w) return SetRectEmpty(rect);
-    QPoint o = ScreenOrigin(w);
-    SetRect(rect, o.x(), o.y(), o.x() + w->w, o.y() + w->hgt);
-    if (!w->parent) AdjustWindowRect(rect, w->style, w->menu != 0);
 }
 void ClientToScreen(HWND hwnd, POINT* point) {
     Window* w = Win(hwnd);
@@ -525,14 +487,6 @@ HWND SetFocus(HWND hwnd) {
 }
 HWND GetFocus() { return S().focus; }
 HWND GetActiveWindow() { return S().active; }
-HWND SetActiveWindow(HWND hwnd) {
-    HWND old = S().active;
-    if (Window* w = Win(hwnd)) {
-        S().active = hwnd;
-        ActivateTop(w);
-    }
-    return old;
-}
 
 WORD GetWindowWord(HWND hwnd, int index) {
     Window* w = Win(hwnd);
@@ -551,22 +505,7 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
     w->extra[size_t(index) + 1] = uint8_t(value >> 8);
     return old;
 }
-LONG GetWindowLong(HWND hwnd, int index) {
-    Window* w = Win(hwnd);
-    if (!w) return 0;
-    if (index == -16) return LONG(w->style);
-    return LONG(DWORD(GetWindowWord(hwnd, index)) | (DWORD(GetWindowWord(hwnd, index + 2)) << 16));
-}
-LONG SetWindowLong(HWND hwnd, int index, LONG value) {
-    LONG old = GetWindowLong(hwnd, index);
-    SetWindowWord(hwnd, index, LOWORD(DWORD(value)));
-    SetWindowWord(hwnd, index + 2, HIWORD(DWORD(value)));
-    return old;
-}
 
-LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return proc ? proc(hwnd, message, wParam, lParam) : 0;
-}
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Win(hwnd);
@@ -741,11 +680,6 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT, UINT) {
     }
 }
 
-BOOL WaitMessage() {
-    MSG m;
-    if (!TakeMessage(&m, 0, false) && !S().scripted) PumpToolkit(true);
-    return TRUE;
-}
 
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
@@ -790,13 +724,11 @@ void PostQuitMessage(int exitCode) {
     Observe("PostQuitMessage", 0, exitCode);
 }
 
-DWORD GetMessageTime() { return S().current.time; }
 
 int16_t GetKeyState(int vk) {
     uint8_t k = S().keys[vk & 0xFF];
     return int16_t(((k & 0x80) ? 0x8000 : 0) | (k & 1));
 }
-int16_t GetAsyncKeyState(int vk) { return GetKeyState(vk); }
 
 // ---------------------------------------------------------------------------------------------
 // Timers.
@@ -837,7 +769,6 @@ DWORD GetTickCount() {
     clock_gettime(CLOCK_BOOTTIME, &t);
     return DWORD(uint64_t(t.tv_sec) * 1000u + uint64_t(t.tv_nsec) / 1000000u);
 }
-DWORD GetCurrentTime() { return Now(); }
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard repeat, emulated inside the program.
@@ -938,43 +869,8 @@ UINT SetErrorMode(UINT mode) {
 void SetRect(RECT* r, int l, int t, int ri, int b) {
     if (r) *r = {int16_t(l), int16_t(t), int16_t(ri), int16_t(b)};
 }
-void SetRectEmpty(RECT* r) { SetRect(r, 0, 0, 0, 0); }
-void CopyRect(RECT* d, const RECT* s) {
-    if (d && s) *d = *s;
-}
 void InflateRect(RECT* r, int dx, int dy) {
     if (r) SetRect(r, r->left - dx, r->top - dy, r->right + dx, r->bottom + dy);
-}
-void OffsetRect(RECT* r, int dx, int dy) {
-    if (r) SetRect(r, r->left + dx, r->top + dy, r->right + dx, r->bottom + dy);
-}
-BOOL IsRectEmpty(const RECT* r) { return !r || r->right <= r->left || r->bottom <= r->top; }
-BOOL IntersectRect(RECT* d, const RECT* a, const RECT* b) {
-    if (!d || !a || !b) return FALSE;
-    RECT r;
-    SetRect(&r, std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-            std::min(a->bottom, b->bottom));
-    if (IsRectEmpty(&r)) {
-        SetRectEmpty(d);
-        return FALSE;
-    }
-    *d = r;
-    return TRUE;
-}
-BOOL UnionRect(RECT* d, const RECT* a, const RECT* b) {
-    if (!d || !a || !b) return FALSE;
-    if (IsRectEmpty(a)) *d = *b;
-    else if (IsRectEmpty(b)) *d = *a;
-    else
-        SetRect(d, std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                std::max(a->bottom, b->bottom));
-    return !IsRectEmpty(d);
-}
-BOOL PtInRect(const RECT* r, POINT p) {
-    return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
-}
-BOOL EqualRect(const RECT* a, const RECT* b) {
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }
 
 // ---------------------------------------------------------------------------------------------
