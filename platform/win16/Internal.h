@@ -151,6 +151,7 @@ void PostFront(HWND h, UINT m, WPARAM wp, LPARAM lp);
 QString FromCp(const char* s, int n = -1);
 std::string ToCp(const QString& s);
 char UpperCp(char c);
+std::string Lower(const char* s);  // ASCII letters folded: class and module names
 
 // Drawing.
 QImage* WindowImage(Window* w);
