@@ -40,6 +40,11 @@ public:
     ClientWidget* client;
     QMenuBar* menuBar = nullptr;
     bool ownStateChange = false;
+    // What of the client area to repaint, gathered between two turns of the toolkit's loop: one
+    // update of the toolkit for many drawing calls (MarkDirty, FlushDirty).
+    QRect dirty;
+    bool dirtyAll = false;
+    bool dirtyListed = false;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

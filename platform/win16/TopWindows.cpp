@@ -378,6 +378,17 @@ void ShowTop(Window* w, int cmd)
     t->ownStateChange = false;
 }
 
+// Top-levels with a repaint gathered by MarkDirty, handed to the toolkit by FlushDirty.
+static std::vector<QPointer<TopWidget>>& DirtyTops()
+{
+    static std::vector<QPointer<TopWidget>> tops;
+    return tops;
+}
+
+// True while the toolkit delivers its events (inside PumpToolkit): a repaint asked for then goes
+// to the toolkit at once, as nothing would hand it over before the toolkit sleeps.
+static bool inToolkit = false;
+
 void MarkDirty(Window* w, const QRect& r)
 {
     if (S().scripted || !w)
@@ -385,10 +396,50 @@ void MarkDirty(Window* w, const QRect& r)
     Window* t = TopOf(w);
     if (!t || !t->top || !t->top->isVisible())
         return;
+    TopWidget* top = t->top;
+    if (inToolkit) {
+        if (r.isNull())
+            top->client->update();
+        else
+            top->client->update(r.translated(OriginInTop(w)));
+        return;
+    }
+    // The client area paints from the backing images, so a larger rectangle paints the same pixels.
     if (r.isNull())
-        t->top->client->update();
+        top->dirtyAll = true;
     else
-        t->top->client->update(r.translated(OriginInTop(w)));
+        top->dirty |= r.translated(OriginInTop(w));
+    if (!top->dirtyListed) {
+        top->dirtyListed = true;
+        DirtyTops().push_back(top);
+    }
+}
+
+// Hands the repaints gathered since the last turn to the toolkit, before it delivers its events.
+static void FlushDirty()
+{
+    auto& tops = DirtyTops();
+    for (auto& top : tops) {
+        if (!top)
+            continue;
+        if (top->dirtyAll)
+            top->client->update();
+        else if (!top->dirty.isEmpty())
+            top->client->update(top->dirty);
+        top->dirty = QRect();
+        top->dirtyAll = top->dirtyListed = false;
+    }
+    tops.clear();
+}
+
+// Delivers the toolkit's events with the repaints gathered so far handed over first.
+static void ProcessToolkitEvents(QEventLoop::ProcessEventsFlags flags)
+{
+    FlushDirty();
+    bool outer = inToolkit;
+    inToolkit = true;
+    QCoreApplication::processEvents(flags);
+    inToolkit = outer;
 }
 
 // A destroyed window's widgets are deleted late, in case the toolkit is delivering one of their
@@ -429,7 +480,7 @@ void PumpToolkit(bool wait)
     EnsureApp();
     CollectDestroyedWidgets();
     if (!wait) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        ProcessToolkitEvents(QEventLoop::AllEvents);
         KeyRepeatTick();
         return;
     }
@@ -456,11 +507,11 @@ void PumpToolkit(bool wait)
         return t;
     }();
     if (next == 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        ProcessToolkitEvents(QEventLoop::AllEvents);
     } else {
         if (next > 0)
             wake->start(int(next));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+        ProcessToolkitEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         wake->stop();
     }
     KeyRepeatTick();
