@@ -557,9 +557,6 @@ constexpr int DEVICE_DEFAULT_FONT = 14;
 constexpr int DEFAULT_PALETTE = 15;
 constexpr int SYSTEM_FIXED_FONT = 16;
 
-constexpr int PS_SOLID = 0;
-constexpr int PS_NULL = 5;
-
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 
@@ -610,16 +607,6 @@ constexpr int RC_BITBLT = 0x0001;
 constexpr int RC_PALETTE = 0x0100;
 constexpr int RC_DI_BITMAP = 0x0080;
 constexpr int RC_STRETCHBLT = 0x0800;
-
-// GetSystemMetrics
-constexpr int SM_CXSCREEN = 0;
-constexpr int SM_CYSCREEN = 1;
-constexpr int SM_CYCAPTION = 4;
-constexpr int SM_CXBORDER = 5;
-constexpr int SM_CYBORDER = 6;
-constexpr int SM_CYMENU = 15;
-constexpr int SM_CXFRAME = 32;
-constexpr int SM_CYFRAME = 33;
 
 // SystemParametersInfo
 constexpr UINT SPI_GETKEYBOARDSPEED = 10;
