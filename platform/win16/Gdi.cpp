@@ -1,4 +1,4 @@
-// Device contexts, bitmaps, brushes, pens, fonts and text, painting, and embedded resources.
+// Device contexts, bitmaps, brushes, pens, fonts and text, painting; bitmaps and icons loaded from resources.
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -348,19 +348,6 @@ int GetDeviceCaps(HDC hdc, int index) {
     }
 }
 
-int GetSystemMetrics(int index) {
-    switch (index) {
-    case SM_CXSCREEN: return S().display.width;
-    case SM_CYSCREEN: return S().display.lines;
-    case SM_CYCAPTION: return 20;
-    case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
-    case SM_CYMENU: return 18;
-    case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
-    default: return 0;
-    }
-}
 
 DWORD GetVersion() { return S().display.version; }
 
@@ -632,24 +619,6 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int sx, int 
     return int(scanLines);
 }
 
-int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
-                  const BITMAPINFO* info, UINT, DWORD rop) {
-    DC* dc = Dc(hdc);
-    QImage* dst = Surface(dc);
-    if (!dst || !bits || !info || width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return 0;
-    QImage img = DibToImage(info, bits, nullptr);
-    if (img.isNull()) return 0;
-    int ht = img.height();
-    Transfer(dc, dst, QRect(x, y, width, height), rop, [&](int px, int py, uint32_t* s) {
-        int qx = sx + (px - x) * sw / width;
-        int fromBottom = sy + (height - 1 - (py - y)) * sh / height;
-        int qy = ht - 1 - fromBottom;
-        if (qx < 0 || qy < 0 || qx >= img.width() || qy >= ht) return false;
-        *s = reinterpret_cast<const uint32_t*>(img.constScanLine(qy))[qx];
-        return true;
-    });
-    return sh;
-}
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DC* dc = Dc(hdc);
@@ -672,13 +641,6 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     o.color = color & 0xFFFFFF;
     return NewObj(Kind::Brush, o);
 }
-HPEN CreatePen(int style, int width, COLORREF color) {
-    GdiObj o;
-    o.color = color & 0xFFFFFF;
-    o.null = style == PS_NULL;
-    o.penWidth = std::max(1, width);
-    return NewObj(Kind::Pen, o);
-}
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     DC* dc = Dc(hdc);
@@ -695,18 +657,6 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     return 1;
 }
 
-int FrameRect(HDC hdc, const RECT* r, HBRUSH brush) {
-    if (!r) return 0;
-    RECT e;
-    SetRect(&e, r->left, r->top, r->right, r->top + 1);
-    FillRect(hdc, &e, brush);
-    SetRect(&e, r->left, r->bottom - 1, r->right, r->bottom);
-    FillRect(hdc, &e, brush);
-    SetRect(&e, r->left, r->top, r->left + 1, r->bottom);
-    FillRect(hdc, &e, brush);
-    SetRect(&e, r->right - 1, r->top, r->right, r->bottom);
-    return FillRect(hdc, &e, brush);
-}
 
 static void PaintWith(DC* dc, const std::function<void(QPainter&)>& fn, const QRect& touched) {
     QImage* dst = Surface(dc);
@@ -719,43 +669,8 @@ static void PaintWith(DC* dc, const std::function<void(QPainter&)>& fn, const QR
     Touched(dc, touched);
 }
 
-BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
-    DC* dc = Dc(hdc);
-    if (!Surface(dc)) return FALSE;
-    GdiObj* br = Obj(dc->brush);
-    GdiObj* pen = Obj(dc->pen);
-    PaintWith(dc, [&](QPainter& p) {
-        if (br && !br->null) p.fillRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)), QColor(ToRgb(br->color)));
-        if (pen && !pen->null) {
-            p.setPen(QPen(QColor(ToRgb(pen->color)), 1));
-            p.drawRect(QRect(QPoint(l, t), QPoint(r - 2, b - 2)));
-        }
-    }, QRect(QPoint(l, t), QPoint(r, b)));
-    return TRUE;
-}
 
-DWORD MoveTo(HDC hdc, int x, int y) {
-    DC* dc = Dc(hdc);
-    if (!dc) return 0;
-    QPoint old = dc->pos;
-    dc->pos = QPoint(x, y);
-    return DWORD(MAKELONG(WORD(old.x()), WORD(old.y())));
-}
 
-BOOL LineTo(HDC hdc, int x, int y) {
-    DC* dc = Dc(hdc);
-    if (!Surface(dc)) return FALSE;
-    GdiObj* pen = Obj(dc->pen);
-    QPoint from = dc->pos, to(x, y);
-    if (pen && !pen->null)
-        PaintWith(dc, [&](QPainter& p) {
-            p.setPen(QPen(QColor(ToRgb(pen->color)), pen->penWidth));
-            p.drawLine(from, to);
-            p.setPen(Qt::NoPen);
-        }, QRect(from, to).normalized().adjusted(-pen->penWidth, -pen->penWidth, pen->penWidth, pen->penWidth));
-    dc->pos = to;
-    return TRUE;
-}
 
 COLORREF SetTextColor(HDC hdc, COLORREF c) {
     DC* dc = Dc(hdc);
@@ -764,7 +679,7 @@ COLORREF SetTextColor(HDC hdc, COLORREF c) {
     dc->text = c & 0xFFFFFF;
     return old;
 }
-COLORREF GetTextColor(HDC hdc) {
+COLORREF w16::DcTextColor(HDC hdc) {
     DC* dc = Dc(hdc);
     return dc ? dc->text : 0;
 }
@@ -775,7 +690,7 @@ COLORREF SetBkColor(HDC hdc, COLORREF c) {
     dc->bk = c & 0xFFFFFF;
     return old;
 }
-COLORREF GetBkColor(HDC hdc) {
+COLORREF w16::DcBkColor(HDC hdc) {
     DC* dc = Dc(hdc);
     return dc ? dc->bk : 0;
 }
@@ -786,7 +701,7 @@ int SetBkMode(HDC hdc, int mode) {
     dc->bkMode = mode;
     return old;
 }
-int GetBkMode(HDC hdc) {
+int w16::DcBkMode(HDC hdc) {
     DC* dc = Dc(hdc);
     return dc ? dc->bkMode : 0;
 }
@@ -801,25 +716,6 @@ HFONT CreateFontIndirect(const LOGFONT* lf) {
     return NewObj(Kind::Font, o);
 }
 
-HFONT CreateFont(int height, int width, int esc, int orient, int weight, BYTE italic, BYTE underline,
-                 BYTE strikeOut, BYTE charSet, BYTE outPrec, BYTE clipPrec, BYTE quality, BYTE pitch, LPCSTR face) {
-    LOGFONT lf{};
-    lf.lfHeight = int16_t(height);
-    lf.lfWidth = int16_t(width);
-    lf.lfEscapement = int16_t(esc);
-    lf.lfOrientation = int16_t(orient);
-    lf.lfWeight = int16_t(weight);
-    lf.lfItalic = italic;
-    lf.lfUnderline = underline;
-    lf.lfStrikeOut = strikeOut;
-    lf.lfCharSet = charSet;
-    lf.lfOutPrecision = outPrec;
-    lf.lfClipPrecision = clipPrec;
-    lf.lfQuality = quality;
-    lf.lfPitchAndFamily = pitch;
-    if (face) strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    return CreateFontIndirect(&lf);
-}
 
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     DC* dc = Dc(hdc);
@@ -945,28 +841,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     return total;
 }
 
-BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
-    DC* dc = Dc(hdc);
-    if (!dc || !text) return FALSE;
-    QString s = FromCp(text, count);
-    QFont f = FontFor(dc->font);
-    QFontMetrics fm(f);
-    QRect lr(x, y, fm.horizontalAdvance(s), fm.ascent() + fm.descent());
-    PaintWith(dc, [&](QPainter& p) {
-        p.setFont(f);
-        p.setPen(QColor(ToRgb(dc->text)));
-        if (dc->bkMode == OPAQUE) p.fillRect(lr, QColor(ToRgb(dc->bk)));
-        p.drawText(QPoint(x, y + fm.ascent()), s);
-    }, lr);
-    return TRUE;
-}
 
-DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
-    DC* dc = Dc(hdc);
-    if (!dc || !text) return 0;
-    QFontMetrics fm(FontFor(dc->font));
-    return DWORD(MAKELONG(WORD(fm.horizontalAdvance(FromCp(text, count))), WORD(fm.ascent() + fm.descent())));
-}
 
 // ---------------------------------------------------------------------------------------------
 // Painting.
@@ -1020,7 +895,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
     if (!w) return FALSE;
     QRect b = w->update.boundingRect();
     if (rect) {
-        if (b.isEmpty()) SetRectEmpty(rect);
+        if (b.isEmpty()) *rect = RECT{};
         else SetRect(rect, b.left(), b.top(), b.right() + 1, b.bottom() + 1);
     }
     return b.isEmpty() ? FALSE : TRUE;
@@ -1059,34 +934,7 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
 }
 
 // ---------------------------------------------------------------------------------------------
-// Resources.
-static std::vector<Res>& ResTable() {
-    static std::vector<Res> t;
-    return t;
-}
-
-void RegisterResources(const ResourceDef* defs, size_t count) {
-    for (size_t i = 0; i < count; ++i) ResTable().push_back({defs[i].type, ResKey(defs[i].name), defs[i].data, defs[i].size});
-}
-
-namespace w16 {
-std::string ResKey(LPCSTR name) {
-    if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
-    std::string k = name;
-    if (!k.empty() && k[0] == '#') return k;
-    for (auto& c : k) c = char(tolower(uint8_t(c)));
-    return k;
-}
-const Res* FindRes(LPCSTR name, WORD type) {
-    if (!name) return nullptr;
-    std::string key = ResKey(name);
-    const auto& t = ResTable();
-    for (auto it = t.rbegin(); it != t.rend(); ++it)
-        if (it->type == type && it->name == key) return &*it;
-    return nullptr;
-}
-}  // namespace w16
-
+// Bitmaps and icons from the program's resources.
 static QImage BmpFileToImage(const void* data, size_t size, int* bpp) {
     if (!data || size < 14 + 40) return {};
     auto* p = static_cast<const uint8_t*>(data);
@@ -1124,95 +972,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     return h;
 }
 
-QImage IconImage(HICON icon) {
+QImage w16::IconImage(HICON icon) {
     GdiObj* o = Obj(icon);
     return o ? o->image : QImage();
-}
-
-static std::map<uintptr_t, HCURSOR>& StockCursors() {
-    static std::map<uintptr_t, HCURSOR> m;
-    return m;
-}
-std::map<HCURSOR, int>& CursorShapes() {
-    static std::map<HCURSOR, int> m;
-    return m;
-}
-
-HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {
-    if (!IS_INTRESOURCE(name)) return 0;
-    auto id = reinterpret_cast<uintptr_t>(name);
-    int shape;
-    switch (id) {
-    case 32512: shape = Qt::ArrowCursor; break;
-    case 32513: shape = Qt::IBeamCursor; break;
-    case 32514: shape = Qt::WaitCursor; break;
-    case 32515: shape = Qt::CrossCursor; break;
-    default: return 0;
-    }
-    auto& m = StockCursors();
-    if (!m.count(id)) {
-        HCURSOR h = NewHandle(Kind::Cursor);
-        m[id] = h;
-        CursorShapes()[h] = shape;
-    }
-    return m[id];
-}
-
-int LoadString(HINSTANCE, UINT id, LPSTR buffer, int size) {
-    if (!buffer || size <= 0) return 0;
-    for (auto it = ResTable().rbegin(); it != ResTable().rend(); ++it) {
-        if (it->type != 6) continue;
-        auto* defs = static_cast<const StringDef*>(it->data);
-        for (size_t i = 0; i < it->size; ++i)
-            if (defs[i].id == id) {
-                size_t n = std::min(strlen(defs[i].text), size_t(size - 1));
-                memcpy(buffer, defs[i].text, n);
-                buffer[n] = 0;
-                return int(n);
-            }
-    }
-    buffer[0] = 0;
-    return 0;
-}
-
-static std::map<HANDLE, const Res*>& ResHandles() {
-    static std::map<HANDLE, const Res*> m;
-    return m;
-}
-
-HRSRC FindResource(HINSTANCE, LPCSTR name, LPCSTR type) {
-    if (!IS_INTRESOURCE(type)) return 0;
-    const Res* r = FindRes(name, WORD(reinterpret_cast<uintptr_t>(type)));
-    if (!r) return 0;
-    HRSRC h = NewHandle(Kind::Resource);
-    if (h) ResHandles()[h] = r;
-    return h;
-}
-HGLOBAL LoadResource(HINSTANCE, HRSRC res) {
-    auto it = ResHandles().find(res);
-    if (it == ResHandles().end()) return 0;
-    HGLOBAL h = NewHandle(Kind::Resource);
-    if (h) ResHandles()[h] = it->second;
-    return h;
-}
-void* LockResource(HGLOBAL res) {
-    auto it = ResHandles().find(res);
-    if (it == ResHandles().end()) return nullptr;
-    const Res* r = it->second;
-    // Bitmaps lock as packed DIBs, without the file header.
-    if (r->type == 2 && r->size > 14) return const_cast<uint8_t*>(static_cast<const uint8_t*>(r->data) + 14);
-    return const_cast<void*>(r->data);
-}
-BOOL UnlockResource(HGLOBAL res) { return ResHandles().count(res) ? FALSE : FALSE; }
-BOOL FreeResource(HGLOBAL res) {
-    if (!ResHandles().erase(res)) return FALSE;
-    FreeHandle(res);
-    Observe("FreeResource", res);
-    return TRUE;
-}
-DWORD SizeofResource(HINSTANCE, HRSRC res) {
-    auto it = ResHandles().find(res);
-    if (it == ResHandles().end()) return 0;
-    const Res* r = it->second;
-    return DWORD(r->type == 2 && r->size > 14 ? r->size - 14 : r->size);
 }

@@ -151,15 +151,21 @@ void PostFront(HWND h, UINT m, WPARAM wp, LPARAM lp);
 QString FromCp(const char* s, int n = -1);
 std::string ToCp(const QString& s);
 char UpperCp(char c);
+std::string Lower(const char* s);  // ASCII letters folded: class and module names
 
 // Drawing.
 QImage* WindowImage(Window* w);
+COLORREF DcTextColor(HDC dc);  // what SetTextColor, SetBkColor and SetBkMode set
+COLORREF DcBkColor(HDC dc);
+int DcBkMode(HDC dc);
 QFont FontFor(HFONT f);
 void DestroyDCsOf(HWND h);
 void DestroyWindowWidgets(Window* w);
 void CollectDestroyedWidgets();
 
 // Resources.
+QImage IconImage(HICON icon);
+std::map<HCURSOR, int>& CursorShapes();  // cursor handle to the toolkit's cursor shape
 struct Res {
     WORD type;
     std::string name;  // lower-case, or "#<number>"
@@ -186,14 +192,24 @@ void KeyRepeatTick();
 int RepeatInitialDelay();
 int RepeatInterval();
 
-// Toolkit windows.
+// Toolkit windows (TopWindows.cpp, Style.cpp).
 QStyle* CreateClassicStyle();  // null when the toolkit lacks its classic style
+// The emulated repeat belongs to the window that had the key: a box, a dialog or a menu that
+// takes the keyboard stops it.
+void StopKeyRepeat();
+void DeleteLater(QWidget* w);  // deleted by CollectDestroyedWidgets
 void CreateTopWidget(Window* w, bool dialog);
 void ShowTop(Window* w, int cmd);
 void SetTopTitle(Window* w);
 void ActivateTop(Window* w);
+
+// Dialog controls (DialogControls.cpp). A dialog unit is a quarter of the base width, an eighth
+// of the base height.
+constexpr int DialogBaseX = 6, DialogBaseY = 13;
+QRect DluRect(int x, int y, int cx, int cy);
 void CreateControlWidget(Window* dlg, Window* c, const DlgItemDef& def, QWidget* parent, const QRect& r);
 void ApplyControlColors(Window* dlg);
-QRect DluRect(int x, int y, int cx, int cy);
+LRESULT ControlWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void InstallDialogKeys(HWND dialog, QWidget* w);  // Escape and Return on w act on the dialog
 
 }  // namespace w16

@@ -9,6 +9,32 @@
 
 #include "win16.h"
 
+// Calls of the platform's shape that the programs never make; tests make them to look at what the
+// programs built: windows, focus, menus, update regions and pixels, and to set up what they draw on.
+BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc);
+BOOL IsWindowVisible(HWND hwnd);
+BOOL IsWindowEnabled(HWND hwnd);
+HWND GetParent(HWND hwnd);
+int GetDlgCtrlID(HWND hwnd);
+int GetWindowText(HWND hwnd, LPSTR buffer, int size);
+HWND GetFocus();
+HWND GetActiveWindow();
+HWND GetCapture();
+void ClientToScreen(HWND hwnd, POINT* point);
+void ScreenToClient(HWND hwnd, POINT* point);
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);  // never waits
+HMENU GetMenu(HWND hwnd);
+BOOL SetMenu(HWND hwnd, HMENU menu);
+int GetMenuItemCount(HMENU menu);
+UINT GetMenuItemID(HMENU menu, int position);
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);  // 0xFFFF when there is no such item
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+HBRUSH CreateSolidBrush(COLORREF color);
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
+COLORREF GetPixel(HDC dc, int x, int y);  // 0xFFFFFFFF outside the surface
+
 namespace scripted {
 
 // Switches scripted mode on; call before anything else of the layer (RunWinMain included).

@@ -73,7 +73,8 @@ inline bool IS_INTRESOURCE(LPCSTR name) { return reinterpret_cast<uintptr_t>(nam
 // A 32-bit LPARAM cannot hold a pointer of this machine. Messages that carry a pointer
 // (LB_ADDSTRING, WM_GETTEXT, WM_WININICHANGE...) carry a token for it instead: PtrParam makes
 // one, ParamPtr turns it back. A token stays valid for many thousand later tokens, which is
-// far longer than any message that carries one lives.
+// far longer than any message that carries one lives. BestTimesDialog.cpp, MenuCommands.cpp and
+// plxaux make them; Shell.cpp and plxaux read them.
 LPARAM PtrParam(const void* p);
 void* ParamPtr(LPARAM token);
 
@@ -556,9 +557,6 @@ constexpr int DEVICE_DEFAULT_FONT = 14;
 constexpr int DEFAULT_PALETTE = 15;
 constexpr int SYSTEM_FIXED_FONT = 16;
 
-constexpr int PS_SOLID = 0;
-constexpr int PS_NULL = 5;
-
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 
@@ -610,16 +608,6 @@ constexpr int RC_PALETTE = 0x0100;
 constexpr int RC_DI_BITMAP = 0x0080;
 constexpr int RC_STRETCHBLT = 0x0800;
 
-// GetSystemMetrics
-constexpr int SM_CXSCREEN = 0;
-constexpr int SM_CYSCREEN = 1;
-constexpr int SM_CYCAPTION = 4;
-constexpr int SM_CXBORDER = 5;
-constexpr int SM_CYBORDER = 6;
-constexpr int SM_CYMENU = 15;
-constexpr int SM_CXFRAME = 32;
-constexpr int SM_CYFRAME = 33;
-
 // SystemParametersInfo
 constexpr UINT SPI_GETKEYBOARDSPEED = 10;
 constexpr UINT SPI_SETKEYBOARDSPEED = 11;
@@ -643,112 +631,91 @@ constexpr int GWW_HWNDPARENT = -8;
 constexpr int GWW_ID = -12;
 
 // ---------------------------------------------------------------------------------------------
-// Program entry. The program's main() hands its arguments and its WinMain to RunWinMain, which
-// sets up the toolkit and the instance and returns WinMain's exit code.
+// The calls the programs make, by concern. Each line says who calls it (game/ sources by their
+// folder, the help and sound layers by theirs) and what for. Calls that only tests make are in
+// Scripted.h.
+
+// Program entry.
+// WinMain.cpp (and the on-screen benchmark): main() hands its arguments and WinMain over; sets
+// up the toolkit and the instance and returns WinMain's exit code.
 using WINMAINPROC = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 int RunWinMain(int argc, char** argv, WINMAINPROC winMain);
 
 // ---------------------------------------------------------------------------------------------
-// Windows and classes.
-BOOL RegisterClass(const WNDCLASS* wc);
-BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
-BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc);
+// Window classes and windows.
+BOOL RegisterClass(const WNDCLASS* wc);  // Shell.cpp: the classes of the main window and its parts
+// Shell.cpp: the main window and its children; InfoPanel.cpp: the hint window.
 HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
                   HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
-BOOL DestroyWindow(HWND hwnd);
-BOOL IsWindow(HWND hwnd);
-BOOL ShowWindow(HWND hwnd, int showCommand);
-void UpdateWindow(HWND hwnd);
-BOOL IsWindowVisible(HWND hwnd);
-BOOL IsIconic(HWND hwnd);
-BOOL IsZoomed(HWND hwnd);
-BOOL EnableWindow(HWND hwnd, BOOL enable);  // returns TRUE when the window was disabled before
-BOOL IsWindowEnabled(HWND hwnd);
-void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
-void GetClientRect(HWND hwnd, RECT* rect);
-void GetWindowRect(HWND hwnd, RECT* rect);
-void ClientToScreen(HWND hwnd, POINT* point);
-void ScreenToClient(HWND hwnd, POINT* point);
-BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL hasMenu);
-void SetWindowText(HWND hwnd, LPCSTR text);
-int GetWindowText(HWND hwnd, LPSTR buffer, int size);
-HWND GetParent(HWND hwnd);
-HWND GetDlgItem(HWND dialog, int id);
-int GetDlgCtrlID(HWND hwnd);
-HWND SetFocus(HWND hwnd);
-HWND GetFocus();
-HWND GetActiveWindow();
-HWND SetActiveWindow(HWND hwnd);
+BOOL DestroyWindow(HWND hwnd);  // InfoPanel.cpp: the hint window; MenuCommands.cpp: Exit
+BOOL IsWindow(HWND hwnd);  // plxaux: forgets the dialogs that are gone
+BOOL ShowWindow(HWND hwnd, int showCommand);  // Shell.cpp: the main window; InfoPanel.cpp: panel parts
+void UpdateWindow(HWND hwnd);  // Shell.cpp: paints the main window and the board at once
+BOOL IsIconic(HWND hwnd);  // Shell.cpp: no play while minimized
+BOOL EnableWindow(HWND hwnd, BOOL enable);  // BestTimesDialog.cpp: its Go To button; TRUE when it was disabled
+void GetClientRect(HWND hwnd, RECT* rect);  // InfoPanel.cpp, View.cpp, plxaux: what to paint
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL hasMenu);  // Shell.cpp: the main window's size
+void SetWindowText(HWND hwnd, LPCSTR text);  // Screen.cpp: the main window's title
+HWND GetDlgItem(HWND dialog, int id);  // the dialogs: a control by its id
+HWND SetFocus(HWND hwnd);  // DialogMessages.cpp: the field to correct
+// InfoPanel.cpp: the counters keep their value and flags in window words; Screen.cpp resets them.
 WORD GetWindowWord(HWND hwnd, int index);
 WORD SetWindowWord(HWND hwnd, int index, WORD value);
-LONG GetWindowLong(HWND hwnd, int index);
-LONG SetWindowLong(HWND hwnd, int index, LONG value);
+// Shell.cpp, InfoPanel.cpp, MenuCommands.cpp: what their window procedures leave to the platform.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Our stand-in for instance thunks: procedures are called directly.
-inline FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) { return proc; }
-inline void FreeProcInstance(FARPROC) {}
 
 // ---------------------------------------------------------------------------------------------
 // Messages and the queue. Input and posted messages come before paint, paint before timer;
 // a window timer has at most one message pending.
-BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);  // waits; FALSE on WM_QUIT
-BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);  // never waits
-BOOL WaitMessage();
+// Shell.cpp: the message loop. GetMessage waits, FALSE on WM_QUIT; keys become WM_CHAR.
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
+// Shell.cpp, Screen.cpp, the dialogs, mmsystem: a message for later (a command, a notification).
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void PostQuitMessage(int exitCode);
-DWORD GetMessageTime();
-int16_t GetKeyState(int virtualKey);  // high bit set while the key is down
-int16_t GetAsyncKeyState(int virtualKey);
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);  // Shell.cpp, Sound.cpp: a command now
+void PostQuitMessage(int exitCode);  // Shell.cpp: the main window is destroyed
+int16_t GetKeyState(int virtualKey);  // Shell.cpp: Ctrl of a key chord; high bit set while down
 
-UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC proc);  // 0 on failure
+// Screen.cpp: the board timer that drives the ticks; 0 on failure.
+UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT id);
-DWORD GetTickCount();
-DWORD GetCurrentTime();
+DWORD GetTickCount();  // Shell.cpp: the random seed; counts from the start of the system
 
 // ---------------------------------------------------------------------------------------------
 // Message boxes and dialogs. Both run modal loops that keep dispatching paint, timer and posted
 // messages of every window of the program; the owner gets no input meanwhile.
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-BOOL MessageBeep(UINT type);
-int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);  // -1 when it could not be shown
-int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam);
-void EndDialog(HWND dialog, int result);
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);  // Shell.cpp, plxaux: messages, questions
+BOOL MessageBeep(UINT type);  // Shell.cpp: the beep of a message, when sounds are on
+// Flow.cpp, Passwords.cpp, MenuCommands.cpp: the game's dialogs; -1 when it could not be shown.
+int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
+void EndDialog(HWND dialog, int result);  // the dialog procedures: the button that closes it
+// The dialog procedures: their fields and lists.
 void SetDlgItemText(HWND dialog, int id, LPCSTR text);
 int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size);
-void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
-UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);  // GoToDialog.cpp: the level number
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
-LONG GetDialogBaseUnits();  // LOWORD horizontal, HIWORD vertical
-void MapDialogRect(HWND dialog, RECT* rect);
 
 // ---------------------------------------------------------------------------------------------
 // Menus and accelerators. Check and grey states belong to the program; the toolkit never changes them.
-HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
-HMENU GetMenu(HWND hwnd);
-BOOL SetMenu(HWND hwnd, HMENU menu);
-HMENU GetSubMenu(HMENU menu, int position);
-int GetMenuItemCount(HMENU menu);
-UINT GetMenuItemID(HMENU menu, int position);
-int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
-UINT GetMenuState(HMENU menu, UINT item, UINT flags);  // 0xFFFF when there is no such item
-BOOL AppendMenu(HMENU menu, UINT flags, UINT idOrPopup, LPCSTR text);
+HMENU LoadMenu(HINSTANCE instance, LPCSTR name);  // Shell.cpp: the main window's menu
+HMENU GetSubMenu(HMENU menu, int position);  // Shell.cpp: the Game menu, for the password chord's item
+BOOL AppendMenu(HMENU menu, UINT flags, UINT idOrPopup, LPCSTR text);  // Shell.cpp: that item
+// MenuCommands.cpp, Screen.cpp, Shell.cpp, View.cpp, Sound.cpp: the options' marks and greyed items.
 UINT CheckMenuItem(HMENU menu, UINT item, UINT flags);  // previous check state, 0xFFFF when no item
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);  // previous state, -1 when no item
 void DrawMenuBar(HWND hwnd);
-BOOL DestroyMenu(HMENU menu);
+// Shell.cpp: the menu's keys, translated in the message loop.
 HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
 int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg);
 
 // ---------------------------------------------------------------------------------------------
 // Resources embedded in the program. Names compare without regard to case.
-HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
-HICON LoadIcon(HINSTANCE instance, LPCSTR name);
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
-int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);  // Shell.cpp, View.cpp, Ending.cpp: tile sheets, pictures
+HICON LoadIcon(HINSTANCE instance, LPCSTR name);  // Shell.cpp: the main class's icon
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);  // Shell.cpp: the classes' cursors; others: the hourglass
+int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);  // plxaux: the about box's texts
+// InfoPanel.cpp: the counters' digit pictures, read as one packed DIB.
 HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
 void* LockResource(HGLOBAL resource);  // a bitmap resource locks as a packed DIB: header, colours, pixels
@@ -757,97 +724,72 @@ BOOL FreeResource(HGLOBAL resource);
 DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 
 // ---------------------------------------------------------------------------------------------
-// Cursor and mouse capture.
+// Cursor and mouse capture: Sound.cpp, Screen.cpp and MenuCommands.cpp hold the hourglass and the
+// mouse while they load.
 HCURSOR SetCursor(HCURSOR cursor);  // returns the previous cursor
 HWND SetCapture(HWND hwnd);
 void ReleaseCapture();
-HWND GetCapture();
 
 // ---------------------------------------------------------------------------------------------
 // Painting and device contexts. Each window keeps a backing image; drawing on a window's context
 // shows at once, with or without a paint message.
+// Shell.cpp, InfoPanel.cpp, plxaux: their windows' WM_PAINT.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+// View.cpp, InfoPanel.cpp, Screen.cpp, Shell.cpp, MenuCommands.cpp: a cell, a counter, a window to repaint.
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // rect null: the whole client area
-void ValidateRect(HWND hwnd, const RECT* rect);
-BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
-void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+void ValidateRect(HWND hwnd, const RECT* rect);  // View.cpp: the strip a scroll has drawn already
+void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);  // View.cpp: the view follows the hero
+// View.cpp, Shell.cpp, Screen.cpp, Ending.cpp: drawing on the board outside painting.
 HDC GetDC(HWND hwnd);  // hwnd 0: the screen
 int ReleaseDC(HWND hwnd, HDC dc);
+// Shell.cpp: the memory context that holds the tile sheet.
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);  // every drawer: bitmaps, fonts, brushes into a context
 BOOL DeleteObject(HGDIOBJ object);
-HGDIOBJ GetStockObject(int index);
-int GetObject(HGDIOBJ object, int size, void* buffer);
-int GetDeviceCaps(HDC dc, int index);
-int GetSystemMetrics(int index);
-DWORD GetVersion();  // low word: major version in its low byte, minor in its high byte
+HGDIOBJ GetStockObject(int index);  // every drawer: black and white brushes, the default font
+int GetObject(HGDIOBJ object, int size, void* buffer);  // Shell.cpp: the size of a loaded picture
+int GetDeviceCaps(HDC dc, int index);  // View.cpp: the display's lines, colours and dots per inch
+DWORD GetVersion();  // View.cpp: low word: major version in its low byte, minor in its high byte
 
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+// Shell.cpp, View.cpp, Ending.cpp: tiles from the sheet, with copy, OR and AND.
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop);
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int sw, int sh, DWORD rop);
-BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int sw, int sh, DWORD rop);  // Ending.cpp
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);  // Shell.cpp: the bevelled frames' lines
+// InfoPanel.cpp: a counter's digits from the packed DIB.
 int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int sx, int sy, UINT startScan,
                       UINT scanLines, const void* bits, const BITMAPINFO* info, UINT colorUse);
-int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sw, int sh,
-                  const void* bits, const BITMAPINFO* info, UINT colorUse, DWORD rop);
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
-COLORREF GetPixel(HDC dc, int x, int y);  // 0xFFFFFFFF outside the surface
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);  // Shell.cpp, View.cpp, InfoPanel.cpp, plxaux: grounds
 
-HBRUSH CreateSolidBrush(COLORREF color);
-HPEN CreatePen(int style, int width, COLORREF color);
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
-int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
-BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
-DWORD MoveTo(HDC dc, int x, int y);
-BOOL LineTo(HDC dc, int x, int y);
-
+// View.cpp, InfoPanel.cpp, plxaux: the colours and ground of text.
 COLORREF SetTextColor(HDC dc, COLORREF color);
-COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF color);
-COLORREF GetBkColor(HDC dc);
-int SetBkMode(HDC dc, int mode);
-int GetBkMode(HDC dc);
+int SetBkMode(HDC dc, int mode);  // View.cpp: the banners on an opaque ground
 
 // Font heights are logical units at 96 dots per inch: negative, the character height; positive,
 // the cell height. "Arial" and "Helv" are drawn in a sans face, "Courier" in a mono face.
-HFONT CreateFontIndirect(const LOGFONT* font);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                 BYTE quality, BYTE pitchAndFamily, LPCSTR face);
-BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
-int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);  // height of the text; count -1: to the zero byte
-BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
-DWORD GetTextExtent(HDC dc, LPCSTR text, int count);  // LOWORD width, HIWORD height
+HFONT CreateFontIndirect(const LOGFONT* font);  // View.cpp, InfoPanel.cpp: the game's font
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);  // View.cpp: the line height of a banner
+// View.cpp, InfoPanel.cpp: messages and hints; the height of the text; count -1: to the zero byte.
+int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
 
-// Rectangles.
+// Rectangles: Shell.cpp, View.cpp, InfoPanel.cpp, plxaux.
 void SetRect(RECT* rect, int left, int top, int right, int bottom);
-void SetRectEmpty(RECT* rect);
-void CopyRect(RECT* dst, const RECT* src);
 void InflateRect(RECT* rect, int dx, int dy);
-void OffsetRect(RECT* rect, int dx, int dy);
-BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b);
-BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b);
-BOOL IsRectEmpty(const RECT* rect);
-BOOL PtInRect(const RECT* rect, POINT pt);
-BOOL EqualRect(const RECT* a, const RECT* b);
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard repeat delay (0 to 3, a quarter second more for each step). Kept inside the program;
-// the desktop's own setting is never changed.
+// the desktop's own setting is never changed. Shell.cpp: the game's delay, set and given back.
 BOOL SystemParametersInfo(UINT action, UINT param, void* value, UINT winIni);
 
 // ---------------------------------------------------------------------------------------------
-// Modules loaded at run time, by name.
+// Modules loaded at run time, by name: Sound.cpp loads the multimedia library.
 HINSTANCE LoadLibrary(LPCSTR name);  // 32 or below: an error
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
 void FreeLibrary(HINSTANCE module);
-UINT SetErrorMode(UINT mode);
-
-// a * b / c rounded to nearest, with a 64-bit intermediate; -1 when c is 0.
-int MulDiv(int a, int b, int c);
+UINT SetErrorMode(UINT mode);  // no box of the platform's own when the library is missing
 
 // Case-insensitive compare of the platform (8-bit text, Windows-1252 letters folded).
+// Passwords.cpp: the level passwords; Shell.cpp: the section a WM_WININICHANGE names.
 int lstrcmpi(LPCSTR a, LPCSTR b);

@@ -12,6 +12,7 @@
 
 #include "Tune.h"
 #include "mmsystem.h"
+#include "Scripted.h"
 
 namespace fs = std::filesystem;
 

@@ -3,6 +3,7 @@
 
 #include "Resources.h"
 #include "ViewWorld.h"
+#include "Scripted.h"
 #include "windows/InfoPanel.h"
 #include "windows/Shell.h"
 #include "windows/View.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Resources.h"
+#include "Scripted.h"
 #include "win16.h"
 
 namespace {
