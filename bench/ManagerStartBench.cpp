@@ -23,12 +23,14 @@
 
 namespace {
 
-void Word(std::string& out, unsigned v) {
+void Word(std::string& out, unsigned v)
+{
     out += char(v & 0xFF);
     out += char((v >> 8) & 0xFF);
 }
 
-int Save(const char* path, const std::string& bytes) {
+int Save(const char* path, const std::string& bytes)
+{
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << bytes;
     file.close();
@@ -40,7 +42,8 @@ int Save(const char* path, const std::string& bytes) {
 }
 
 // Levels with a title, a hint and a password, and empty layers: the list's work is what counts.
-int WriteSet(long count, const char* path) {
+int WriteSet(long count, const char* path)
+{
     if (count < 0 || count > 65535) {
         std::fprintf(stderr, "bench_manager_start: a set holds 0 to 65535 levels\n");
         return 2;
@@ -78,7 +81,8 @@ int WriteSet(long count, const char* path) {
 }
 
 // The set's section as the manager names it: the first 16 characters of the file name.
-int WriteScores(long count, const char* setPath, const char* path) {
+int WriteScores(long count, const char* setPath, const char* path)
+{
     std::string section = std::filesystem::path(setPath).filename().string().substr(0, 16);
     std::string out = "[" + section + "]\r\nCurrent Score=12345\r\nHighest Level=" + std::to_string(count) +
                       "\r\nCurrent Level=1\r\n";
@@ -92,15 +96,18 @@ int WriteScores(long count, const char* setPath, const char* path) {
 class QuitOnPaint : public QObject {
 public:
     using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
         return false;
     }
 };
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if ((argc == 4 || argc == 5) && std::string(argv[1]) == "write") {
         const long count = std::strtol(argv[2], nullptr, 10);
         int result = WriteSet(count, argv[3]);
@@ -114,7 +121,8 @@ int main(int argc, char** argv) {
     }
     char pattern[] = "/tmp/qxlm-bench-XXXXXX";
     const char* folder = mkdtemp(pattern);
-    if (!folder) return 1;
+    if (!folder)
+        return 1;
     setenv("WINDIR", folder, 1);
     setenv("QX_REGISTRY_FILE", (std::string(folder) + "/Registry.ini").c_str(), 1);
     int result = 0;

@@ -63,16 +63,14 @@ double TimeRun(const std::vector<std::string>& args, const std::string& folder,
     if (pid == 0) {
         if (!folder.empty() && chdir(folder.c_str()) != 0)
             _exit(126);
-        for (const std::string& e : env)
-            putenv(const_cast<char*>(e.c_str()));
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) {
             dup2(devnull, 1);
             dup2(devnull, 2);
         }
         std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);

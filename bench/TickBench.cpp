@@ -24,7 +24,7 @@ bool IsWallCell(int x, int y)
         return true;  // below the block lanes
     if (x == ViewX + 9 && y < 19)
         return true;  // right of the block lanes
-    return y == 19;   // above the creature lanes
+    return y == 19;  // above the creature lanes
 }
 
 }  // namespace
@@ -34,17 +34,14 @@ void BuildCrowdedLevel()
     AllocGameState();
     ClearGameState(0);
     for (int y = 0; y < BoardSize; ++y)
-        for (int x = 0; x < BoardSize; ++x)
-            Top(x, y) = IsWallCell(x, y) ? Wall : Floor;
+        for (int x = 0; x < BoardSize; ++x) Top(x, y) = IsWallCell(x, y) ? Wall : Floor;
     // Block lanes: rows 1..8, columns 1..9, eight blocks and one gap in each.
     for (int y = ViewY; y < ViewY + 8; ++y)
-        for (int x = ViewX; x < ViewX + 9; ++x)
-            Top(x, y) = Ice;
+        for (int x = ViewX; x < ViewX + 9; ++x) Top(x, y) = Ice;
     // Creature lanes: rows 20..27, columns 12..30, eight creatures in each.
     for (int y = 20; y < 28; ++y) {
         Top(11, y) = Wall;
-        for (int x = 12; x < 31; ++x)
-            Top(x, y) = Ice;
+        for (int x = 12; x < 31; ++x) Top(x, y) = Ice;
     }
     // The hero in a cell of his own.
     Top(30, 30) = HeroSouth;
@@ -52,7 +49,7 @@ void BuildCrowdedLevel()
     Top(30, 29) = Wall;
 
     const TileCode roamers[] = {BackAndForthCreatureEast, LeftFirstCreatureNorth, RightFirstCreatureSouth,
-                                RandomTurnCreatureWest, FireproofCreatureEast, WaterproofCreatureNorth};
+                                RandomTurnCreatureWest,   FireproofCreatureEast,  WaterproofCreatureNorth};
     int listed = 0;
     for (int y = 2; y < 19 && listed < 63; y += 2)
         for (int x = 12; x < 31 && listed < 63; x += 2, ++listed) {
@@ -102,8 +99,7 @@ void Counters(benchmark::State& state)
 void Tick(benchmark::State& state)
 {
     BuildCrowdedLevel();
-    for (auto _ : state)
-        OnGameTimer(GameTimer);
+    for (auto _ : state) OnGameTimer(GameTimer);
     Counters(state);
 }
 

@@ -11,52 +11,66 @@
 #include <iterator>
 #include <string_view>
 
-TDatReader::TDatReader(const std::string& path) {
+TDatReader::TDatReader(const std::string& path)
+{
     errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw EInOutError(errno ? errno : ENOENT);
+    if (!in)
+        throw EInOutError(errno ? errno : ENOENT);
     // A folder opens here but cannot be read: refused the way the old platform refused it.
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw EInOutError(EACCES);
+    if (std::filesystem::is_directory(path, ec))
+        throw EInOutError(EACCES);
     try {
         FBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::ios_base::failure&) {
         throw EInOutError(errno ? errno : EIO);
     }
-    if (in.bad()) throw EInOutError(errno ? errno : EIO);
+    if (in.bad())
+        throw EInOutError(errno ? errno : EIO);
 }
 
-uint8_t TDatReader::ReadByte() {
-    if (FPos >= FBytes.size()) throw EInOutError(ReadPastEnd);
+uint8_t TDatReader::ReadByte()
+{
+    if (FPos >= FBytes.size())
+        throw EInOutError(ReadPastEnd);
     return FBytes[FPos++];
 }
 
-uint16_t TDatReader::ReadWord() {
-    if (FPos >= FBytes.size() || FBytes.size() - FPos < 2) throw EInOutError(ReadPastEnd);
+uint16_t TDatReader::ReadWord()
+{
+    if (FPos >= FBytes.size() || FBytes.size() - FPos < 2)
+        throw EInOutError(ReadPastEnd);
     uint16_t v = uint16_t(FBytes[FPos] | (FBytes[FPos + 1] << 8));
     FPos += 2;
     return v;
 }
 
-uint32_t TDatReader::ReadLong() {
+uint32_t TDatReader::ReadLong()
+{
     uint32_t low = ReadWord();
     return low | (uint32_t(ReadWord()) << 16);
 }
 
-std::string TDatReader::ReadBytes(size_t count) {
-    if (FPos > FBytes.size() || FBytes.size() - FPos < count) throw EInOutError(ReadPastEnd);
+std::string TDatReader::ReadBytes(size_t count)
+{
+    if (FPos > FBytes.size() || FBytes.size() - FPos < count)
+        throw EInOutError(ReadPastEnd);
     std::string out(reinterpret_cast<const char*>(FBytes.data() + FPos), count);
     FPos += count;
     return out;
 }
 
-uint32_t ReadSignature(TDatReader& file) {
-    if (file.Size() < 6) return 0;
+uint32_t ReadSignature(TDatReader& file)
+{
+    if (file.Size() < 6)
+        return 0;
     file.Seek(0);
     return file.ReadLong();
 }
 
-bool SignatureAccepted(uint32_t signature) {
+bool SignatureAccepted(uint32_t signature)
+{
     return signature == SignatureVariant2 || signature == SignatureVariant258;
 }
 
@@ -64,7 +78,8 @@ namespace {
 std::string UpToZero(const std::string& bytes) { return bytes.substr(0, bytes.find('\0')); }
 }  // namespace
 
-void ReadLevelRecord(TDatReader& file, TShortLevelData& level) {
+void ReadLevelRecord(TDatReader& file, TShortLevelData& level)
+{
     level.RecordSize = file.ReadWord();
     const size_t end = file.Position() + level.RecordSize;
     level.LevelNumber = file.ReadWord();
@@ -72,7 +87,8 @@ void ReadLevelRecord(TDatReader& file, TShortLevelData& level) {
     level.QuibsRequired = file.ReadWord();
     file.ReadWord();  // LayerMode
     for (int layer = 0; layer < 2; ++layer)
-        if (uint16_t count = file.ReadWord()) file.Seek(file.Position() + count);
+        if (uint16_t count = file.ReadWord())
+            file.Seek(file.Position() + count);
     file.ReadWord();  // the field area's byte count; the record's size bounds the entries
     level.Title.clear();
     level.Hint.clear();
@@ -105,15 +121,18 @@ void ReadLevelRecord(TDatReader& file, TShortLevelData& level) {
     file.Seek(end);
 }
 
-std::string LevelListEntry(const TShortLevelData& level) {
+std::string LevelListEntry(const TShortLevelData& level)
+{
     return std::to_string(level.LevelNumber) + " - " + level.Title;
 }
 
-std::string ScoreSectionName(const std::string& levelSetPath) {
+std::string ScoreSectionName(const std::string& levelSetPath)
+{
     return ExtractFileName(levelSetPath).substr(0, 16);
 }
 
-std::string ScoreFilePath() {
+std::string ScoreFilePath()
+{
     char folder[4096];
     GetWindowsDirectory(folder, sizeof folder);
     return std::string(folder) + "/QXScore.ini";
@@ -123,7 +142,8 @@ std::string ScoreFilePath() {
 constexpr size_t LongestProfileValue = 65535;
 
 std::string ReadProfileString(const ProfileSnapshot& file, const std::string& section, const std::string& key,
-                              const std::string& def) {
+                              const std::string& def)
+{
     const std::string* value = file.Find(section.c_str(), key.c_str());
     // The default is passed on as a zero-ended string.
     const std::string_view text = value ? std::string_view(*value) : std::string_view(def.c_str());
@@ -131,23 +151,28 @@ std::string ReadProfileString(const ProfileSnapshot& file, const std::string& se
 }
 
 int32_t ReadProfileInteger(const ProfileSnapshot& file, const std::string& section, const std::string& key,
-                           int32_t def) {
+                           int32_t def)
+{
     std::string text = ReadProfileString(file, section, key, "");
-    if (text.empty()) return def;
+    if (text.empty())
+        return def;
     return TryStrToInt(text).value_or(def);
 }
 
 std::string ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
-                              const std::string& def) {
+                              const std::string& def)
+{
     return ReadProfileString(ProfileSnapshot(file.c_str()), section, key, def);
 }
 
 int32_t ReadProfileInteger(const std::string& file, const std::string& section, const std::string& key,
-                           int32_t def) {
+                           int32_t def)
+{
     return ReadProfileInteger(ProfileSnapshot(file.c_str()), section, key, def);
 }
 
-void ApplyProgressValue(const std::string& value, TShortLevelData& level) {
+void ApplyProgressValue(const std::string& value, TShortLevelData& level)
+{
     if (value.empty()) {
         level.Played = level.Solved = false;
         level.Score = 0;
@@ -172,19 +197,24 @@ void ApplyProgressValue(const std::string& value, TShortLevelData& level) {
     level.TimeLeft = uint16_t(time);
 }
 
-std::string ExistingFile(const std::string& path) {
-    if (FileExists(path)) return path;
+std::string ExistingFile(const std::string& path)
+{
+    if (FileExists(path))
+        return path;
     std::string resolved = ResolvePath(path.c_str());
     return FileExists(resolved) ? resolved : std::string();
 }
 
-std::string FindInfoFile(const std::string& levelSetPath) {
+std::string FindInfoFile(const std::string& levelSetPath)
+{
     std::string base = ChangeFileExtToNothing(levelSetPath);
-    if (std::string qxi = ExistingFile(base + ".qxi"); !qxi.empty()) return qxi;
+    if (std::string qxi = ExistingFile(base + ".qxi"); !qxi.empty())
+        return qxi;
     return ExistingFile(base + ".bold");
 }
 
-uint32_t BoldTotal(const TDatFile& set) {
+uint32_t BoldTotal(const TDatFile& set)
+{
     uint32_t total = 0;
     for (size_t n = 1; n <= set.Levels.size(); ++n)
         total += uint32_t(n) * 500 + uint32_t(set.Levels[n - 1].BoldTime) * 10;

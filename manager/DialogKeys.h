@@ -11,7 +11,8 @@ class EscapeKept : public QObject {
 public:
     explicit EscapeKept(QDialog* dialog) : QObject(dialog) {}
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
         // A key that no control took comes up to the dialog, which would close on Esc.
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
             return true;

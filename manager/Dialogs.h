@@ -38,10 +38,10 @@ void SetMessageDlgHook(std::function<int(const MessageRecord&)> hook);
 
 struct FileDialogRequest {
     bool Save;
-    std::string Title;     // empty: the platform's default title
-    std::string Folder;    // the starting folder
+    std::string Title;  // empty: the platform's default title
+    std::string Folder;  // the starting folder
     std::string FileName;  // the proposed name
-    std::string Filter;    // "Name|*.a;*.b|Name|*.*"
+    std::string Filter;  // "Name|*.a;*.b|Name|*.*"
     std::string DefaultExt;  // added to a typed name without extension ("exe" or ".dat"); empty: none
     bool ConfirmOverwrite;
 };

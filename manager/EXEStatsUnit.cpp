@@ -5,10 +5,12 @@
 #include "Dialogs.h"
 #include "ui_EXEStatsUnit.h"
 
-TEXEStats::TEXEStats(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TEXEStats>()) {
+TEXEStats::TEXEStats(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TEXEStats>())
+{
     ui->setupUi(this);
     FitCaptions(this);  // the captions get the width that the platform's font needs
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(229, 133);
     KeepOpenOnEscape(this);  // no cancel button
     connect(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -24,19 +26,23 @@ std::string TEXEStats::DataFileName() const { return FromQ(ui->DATFile->text());
 std::string TEXEStats::MaxLevelText() const { return FromQ(ui->MaxLvl->text()); }
 std::string TEXEStats::TransitionLevelText() const { return FromQ(ui->TranLvl->text()); }
 
-void TEXEStats::Button1Click() {
+void TEXEStats::Button1Click()
+{
     FAccepted = true;
     accept();
 }
 
-void TEXEStats::Button2Click() {
+void TEXEStats::Button2Click()
+{
     FAccepted = false;
     reject();
 }
 
-void TEXEStats::HoldInRange(QLineEdit* edit) {
+void TEXEStats::HoldInRange(QLineEdit* edit)
+{
     int32_t v = StrToInt(FromQ(edit->text()));
-    if (v >= 1 && v <= 65535) return;
+    if (v >= 1 && v <= 65535)
+        return;
     MessageDlg("Values must be between 1 and 65535", TMsgDlgType::mtError, mbOK);
     edit->setText(v > 65535 ? "65535" : "1");  // runs the handler again, which finds it in range
 }

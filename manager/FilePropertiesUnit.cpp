@@ -7,10 +7,12 @@
 #include "ui_FilePropertiesUnit.h"
 
 TFilePropertiesForm::TFilePropertiesForm(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFilePropertiesForm>()) {
+    : QDialog(parent), ui(std::make_unique<Ui::TFilePropertiesForm>())
+{
     ui->setupUi(this);
     FitCaptions(this);  // the captions get the width that the platform's font needs
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(313, 289);
     KeepOpenOnEscape(this);  // no cancel button
     const int scoreWidths[] = {42, 38, 80, 36};
@@ -21,12 +23,14 @@ TFilePropertiesForm::TFilePropertiesForm(QWidget* parent)
 
 TFilePropertiesForm::~TFilePropertiesForm() = default;
 
-void TFilePropertiesForm::showEvent(QShowEvent* event) {
+void TFilePropertiesForm::showEvent(QShowEvent* event)
+{
     QDialog::showEvent(event);
     FormShow();
 }
 
-void TFilePropertiesForm::Fill() {
+void TFilePropertiesForm::Fill()
+{
     const TMainForm& m = *MainForm;
     const TDatFile& set = CurrentLevelSet;
     const bool info = set.HasInfo;
@@ -60,9 +64,12 @@ void TFilePropertiesForm::Fill() {
             row << "???" << (level.Played ? "Unsolved" : "Not Played");
         }
         if (info) {
-            if (done && level.TimeLeft == level.BoldTime) row << "Yes";
-            else if (done && level.TimeLeft > level.BoldTime) row << "+" + QString::number(level.TimeLeft - level.BoldTime);
-            else row << "No";
+            if (done && level.TimeLeft == level.BoldTime)
+                row << "Yes";
+            else if (done && level.TimeLeft > level.BoldTime)
+                row << "+" + QString::number(level.TimeLeft - level.BoldTime);
+            else
+                row << "No";
         }
         ui->Scores->addTopLevelItem(new QTreeWidgetItem(row));
         if (info) {
@@ -75,9 +82,12 @@ void TFilePropertiesForm::Fill() {
     ui->PropertyPages->setCurrentWidget(ui->General);
 }
 
-void TFilePropertiesForm::FormShow() {
-    if (ui->DATFileName->text().isEmpty()) ui->DATFileName->setText("N/A");
-    if (ui->DATFilePath->text().isEmpty()) ui->DATFilePath->setText("N/A");
+void TFilePropertiesForm::FormShow()
+{
+    if (ui->DATFileName->text().isEmpty())
+        ui->DATFileName->setText("N/A");
+    if (ui->DATFilePath->text().isEmpty())
+        ui->DATFilePath->setText("N/A");
 }
 
 void TFilePropertiesForm::bOKClick() { accept(); }

@@ -46,14 +46,16 @@ const char* const QxlOfferText =
 class TLevelItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(13);
         return size;
     }
 };
 
-void SetStyle(QWidget* control, bool bold, bool italic) {
+void SetStyle(QWidget* control, bool bold, bool italic)
+{
     QFont font = control->font();
     font.setBold(bold);
     font.setItalic(italic);
@@ -66,8 +68,10 @@ void SetStyle(QWidget* control, bool bold, bool italic) {
 class KeepSelectionBelowTheLastItem : public QObject {
 public:
     explicit KeepSelectionBelowTheLastItem(QListView* list) : QObject(list), FList(list) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
         return !FList->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid();
     }
 
@@ -78,7 +82,8 @@ private:
 // A control's text is a zero-ended string: a zero byte inside a level's text ends what it shows.
 QString ControlText(const std::string& text) { return ToQ(text.substr(0, text.find('\0'))); }
 
-void SetText(QWidget* control, const std::string& text) {
+void SetText(QWidget* control, const std::string& text)
+{
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->setText(ControlText(text));
         edit->setCursorPosition(0);
@@ -95,22 +100,30 @@ class TLevelListModel : public QAbstractListModel {
 public:
     TLevelListModel(const TDatFile& set, QObject* parent) : QAbstractListModel(parent), FSet(set) {}
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : FCount; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : FCount;
+    }
 
-    QVariant data(const QModelIndex& index, int role) const override {
-        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) ||
+            !checkIndex(index, CheckIndexOption::IndexIsValid))
             return {};
         return ToQ(LevelListEntry(FSet.Levels[size_t(index.row())]));
     }
 
     // The flags that list items have always had, so the entries keep their accessible states.
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
         return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
     }
 
     // Shows the first count levels of the set (never more than it holds), with no selection.
-    void Show(int count) {
+    void Show(int count)
+    {
         beginResetModel();
         FCount = std::min<int>(count, int(FSet.Levels.size()));
         endResetModel();
@@ -122,7 +135,8 @@ private:
 };
 
 TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), FSetup(setup) {
+    : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()), FSetup(setup)
+{
     MainForm = this;  // the form is reachable while its creation runs, as UpdateMainFormButtons needs
     ui->setupUi(this);
     FitCaptions(this);  // the captions get the width that the platform's font needs
@@ -184,7 +198,8 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
     // A mouse click moves the current row before it selects the item: the level is shown once the
     // selection has followed, whether by mouse or by keyboard.
     connect(ui->lsLevels->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!FSelectingQuietly) RunHandler([this] { lsLevelsClick(); });
+        if (!FSelectingQuietly)
+            RunHandler([this] { lsLevelsClick(); });
     });
     on(ui->lsLevels, &QListView::doubleClicked, &TMainForm::lsLevelsDblClick);
     on(NQQX, &QAction::triggered, &TMainForm::NQQXExecute);
@@ -200,15 +215,19 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
     RunHandler([this] { FormCreate(); });
 }
 
-TMainForm::~TMainForm() {
-    if (MainForm == this) MainForm = nullptr;
+TMainForm::~TMainForm()
+{
+    if (MainForm == this)
+        MainForm = nullptr;
 }
 
-void TMainForm::FormCreate() {
+void TMainForm::FormCreate()
+{
     // The platform's named mutex "QXLM" only marks a running manager; nothing here or elsewhere
     // waits on it, so it has no counterpart.
     FExeDir = FSetup.ExeDir;
-    if (!FExeDir.empty() && FExeDir.back() != '/') FExeDir += '/';
+    if (!FExeDir.empty() && FExeDir.back() != '/')
+        FExeDir += '/';
     FRegKey = "SOFTWARE\\QXTools\\QXLM";
     OpenDialogFolder = CurrentFolder();
     SaveEXEDialogFolder = CurrentFolder();
@@ -220,7 +239,8 @@ void TMainForm::FormCreate() {
     HandleCommandLine();
 }
 
-void TMainForm::ReadRegistry() {
+void TMainForm::ReadRegistry()
+{
     TRegistry reg;
     if (reg.OpenKey(FRegKey + "\\Paths", true)) {
         static const char* const names[ProgramCount] = {"Quibs", "Pavo", "QXEdit", "QuibEdit", "QuibsWorkshop"};
@@ -229,32 +249,45 @@ void TMainForm::ReadRegistry() {
     reg.CloseKey();
     FDefEditor = 2;
     FDefPlayer = 0;
-    if (!reg.OpenKey(FRegKey + "\\Options", true)) return;
+    if (!reg.OpenKey(FRegKey + "\\Options", true))
+        return;
     // Values the manager never writes would name no menu item: they count as the defaults, each
     // at once, so a read that raises further on leaves no such value behind.
-    if (reg.ValueExists("DefEditor")) FDefEditor = uint8_t(reg.ReadInteger("DefEditor") + 2);
-    if (FDefEditor < 2 || FDefEditor > 4) FDefEditor = 2;
-    if (reg.ValueExists("DefPlayer")) FDefPlayer = uint8_t(reg.ReadInteger("DefPlayer"));
-    if (FDefPlayer > 1) FDefPlayer = 0;
+    if (reg.ValueExists("DefEditor"))
+        FDefEditor = uint8_t(reg.ReadInteger("DefEditor") + 2);
+    if (FDefEditor < 2 || FDefEditor > 4)
+        FDefEditor = 2;
+    if (reg.ValueExists("DefPlayer"))
+        FDefPlayer = uint8_t(reg.ReadInteger("DefPlayer"));
+    if (FDefPlayer > 1)
+        FDefPlayer = 0;
     FStartSel = false;
     FEditSel = FDblClickSel = FShowRenameDlg = true;
-    if (reg.ValueExists("StartSel")) FStartSel = reg.ReadBool("StartSel");
-    if (reg.ValueExists("EditSel")) FEditSel = reg.ReadBool("EditSel");
-    if (reg.ValueExists("DblClickSel")) FDblClickSel = reg.ReadBool("DblClickSel");
-    if (reg.ValueExists("ShowRenameDlg")) FShowRenameDlg = reg.ReadBool("ShowRenameDlg");
+    if (reg.ValueExists("StartSel"))
+        FStartSel = reg.ReadBool("StartSel");
+    if (reg.ValueExists("EditSel"))
+        FEditSel = reg.ReadBool("EditSel");
+    if (reg.ValueExists("DblClickSel"))
+        FDblClickSel = reg.ReadBool("DblClickSel");
+    if (reg.ValueExists("ShowRenameDlg"))
+        FShowRenameDlg = reg.ReadBool("ShowRenameDlg");
 }
 
-void TMainForm::SeedScoreFile() {
+void TMainForm::SeedScoreFile()
+{
     char folder[4096];
     GetWindowsDirectory(folder, sizeof folder);
     std::string seed = ExistingFile(std::string(folder) + "/Plexova.plm");
     std::string score = ScoreFilePath();
-    if (!seed.empty() && ExistingFile(score).empty()) CopyFileTo(seed, score, true);
+    if (!seed.empty() && ExistingFile(score).empty())
+        CopyFileTo(seed, score, true);
 }
 
-void TMainForm::HandleCommandLine() {
+void TMainForm::HandleCommandLine()
+{
     const auto& args = FSetup.Args;
-    if (args.empty() || args[0].empty()) return;
+    if (args.empty() || args[0].empty())
+        return;
     const std::string first = ExistingFile(args[0]);
     if (first.empty()) {
         MessageDlg("Invalid filename: " + PathAsText(args[0]), TMsgDlgType::mtError, mbOK);
@@ -272,11 +305,14 @@ void TMainForm::HandleCommandLine() {
                     found = true;
                 }
             }
-            if (found) OpenDatFile();
-            else MessageDlg("Could not find a levelset to go with the info file!", TMsgDlgType::mtError, mbOK);
+            if (found)
+                OpenDatFile();
+            else
+                MessageDlg("Could not find a levelset to go with the info file!", TMsgDlgType::mtError, mbOK);
         }
     }
-    if (args.size() < 2) return;
+    if (args.size() < 2)
+        return;
     auto number = TryStrToInt(args[1]);
     if (!number) {
         MessageDlg("Invalid level number: " + PathAsText(args[1]), TMsgDlgType::mtError, mbOK);
@@ -286,20 +322,24 @@ void TMainForm::HandleCommandLine() {
     lsLevelsClick();
 }
 
-int TMainForm::SelectedIndex() const {
+int TMainForm::SelectedIndex() const
+{
     const QModelIndex current = ui->lsLevels->currentIndex();
-    if (!current.isValid() || !ui->lsLevels->selectionModel()->isSelected(current)) return -1;
+    if (!current.isValid() || !ui->lsLevels->selectionModel()->isSelected(current))
+        return -1;
     return current.row();
 }
 
-void TMainForm::SelectRow(int row) {
+void TMainForm::SelectRow(int row)
+{
     const bool quiet = FSelectingQuietly;
     FSelectingQuietly = true;
     ui->lsLevels->selectionModel()->setCurrentIndex(FLevelList->index(row), QItemSelectionModel::ClearAndSelect);
     FSelectingQuietly = quiet;
 }
 
-void TMainForm::OpenDatFile() {
+void TMainForm::OpenDatFile()
+{
     auto file = std::make_unique<TDatReader>(FCurrentFile);
     FLevelList->Show(0);
     CurrentLevelSet.Signature = ReadSignature(*file);
@@ -328,20 +368,24 @@ void TMainForm::OpenDatFile() {
     UpdateWindow();
 }
 
-void TMainForm::MakeQxlOffer(std::unique_ptr<TDatReader>& file) {
+void TMainForm::MakeQxlOffer(std::unique_ptr<TDatReader>& file)
+{
     if (FCurrentFile.size() < 4 || LowerCase(FCurrentFile.substr(FCurrentFile.size() - 4)) != ".dat" ||
         !FShowRenameDlg)
         return;
     int answer = MessageDlg(QxlOfferText, TMsgDlgType::mtInformation, mbYes | mbNo | mbCancel);
-    if (answer != mrYes && answer != mrNo) return;
+    if (answer != mrYes && answer != mrNo)
+        return;
     file.reset();
     std::string newPath = FCurrentFile.substr(0, FCurrentFile.size() - 3) + "qxl";
     // Neither way replaces a file already at the new name, whatever the case of its letters;
     // failures are not reported, and the open then reads whatever stands there.
     const std::string existing = ExistingFile(newPath);
-    if (!existing.empty()) newPath = existing;
+    if (!existing.empty())
+        newPath = existing;
     if (answer == mrYes) {
-        if (existing.empty()) RenameNoReplace(FCurrentFile, newPath);
+        if (existing.empty())
+            RenameNoReplace(FCurrentFile, newPath);
     } else {
         CopyFileTo(FCurrentFile, newPath, true);
     }
@@ -350,7 +394,8 @@ void TMainForm::MakeQxlOffer(std::unique_ptr<TDatReader>& file) {
     file->ReadLong();  // past the signature, which is not tested again
 }
 
-void TMainForm::ReadScoresAndInfo() {
+void TMainForm::ReadScoresAndInfo()
+{
     CurrentLevelSet.HasInfo = false;
     FInfoFile = "(None Found)";
     FBoldTotal = 0;
@@ -362,7 +407,8 @@ void TMainForm::ReadScoresAndInfo() {
     // Each file is read once for the whole pass, and let go of when the pass ends or fails.
     const ProfileSnapshot score(ScoreFilePath().c_str());
     std::optional<ProfileSnapshot> infoFile;
-    if (CurrentLevelSet.HasInfo) infoFile.emplace(info.c_str());
+    if (CurrentLevelSet.HasInfo)
+        infoFile.emplace(info.c_str());
     const std::string section = ScoreSectionName(FCurrentFile);
     TotalScore = uint32_t(ReadProfileInteger(score, section, "Current Score", 0));
     HighestLevel = uint16_t(ReadProfileInteger(score, section, "Highest Level", 0));
@@ -371,7 +417,8 @@ void TMainForm::ReadScoresAndInfo() {
         TShortLevelData& level = CurrentLevelSet.Levels[n - 1];
         const std::string key = "Level" + std::to_string(n);
         ApplyProgressValue(ReadProfileString(score, section, key, ""), level);
-        if (CurrentLevelSet.HasInfo) level.BoldTime = uint16_t(ReadProfileInteger(*infoFile, "Bolds", key, 0));
+        if (CurrentLevelSet.HasInfo)
+            level.BoldTime = uint16_t(ReadProfileInteger(*infoFile, "Bolds", key, 0));
     }
     if (CurrentLevelSet.HasInfo) {
         FInfoAuthor = ReadProfileString(*infoFile, "FileInfo", "Author", "Unknown");
@@ -383,7 +430,8 @@ void TMainForm::ReadScoresAndInfo() {
     }
 }
 
-void TMainForm::UpdateWindow() {
+void TMainForm::UpdateWindow()
+{
     for (QPushButton* b : {ui->Refresh, ui->Edit, ui->EditEtc, ui->Play, ui->PlayEtc, ui->MakeEXE})
         b->setEnabled(true);
     SetText(ui->TotScore, std::to_string(TotalScore));
@@ -392,16 +440,20 @@ void TMainForm::UpdateWindow() {
     SetStyle(ui->TotScore, false, false);
     if (CurrentLevelSet.HasInfo) {
         FBoldTotal = BoldTotal(CurrentLevelSet);
-        if (FBoldTotal == TotalScore) SetStyle(ui->TotScore, true, false);
-        else if (FBoldTotal < TotalScore) SetStyle(ui->TotScore, true, true);
+        if (FBoldTotal == TotalScore)
+            SetStyle(ui->TotScore, true, false);
+        else if (FBoldTotal < TotalScore)
+            SetStyle(ui->TotScore, true, true);
     }
     SelectRow(CurrentLevel > 0 ? CurrentLevel - 1 : 0);
     lsLevelsClick();
 }
 
-void TMainForm::lsLevelsClick() {
+void TMainForm::lsLevelsClick()
+{
     int row = SelectedIndex();
-    if (row < 0 || size_t(row) >= CurrentLevelSet.Levels.size()) return;
+    if (row < 0 || size_t(row) >= CurrentLevelSet.Levels.size())
+        return;
     const TShortLevelData& L = CurrentLevelSet.Levels[size_t(row)];
     SetText(ui->Quibs, std::to_string(L.QuibsRequired));
     SetText(ui->LevelHint, L.Hint);
@@ -417,54 +469,70 @@ void TMainForm::lsLevelsClick() {
     SetStyle(ui->LvlTime, false, false);
     if (CurrentLevelSet.HasInfo) {
         if (L.TimeLeft > 0) {
-            if (L.TimeLeft == L.BoldTime) SetStyle(ui->LvlTime, true, false);
-            else if (L.TimeLeft > L.BoldTime) SetStyle(ui->LvlTime, true, true);
+            if (L.TimeLeft == L.BoldTime)
+                SetStyle(ui->LvlTime, true, false);
+            else if (L.TimeLeft > L.BoldTime)
+                SetStyle(ui->LvlTime, true, true);
         }
         uint32_t bold = L.BoldScore();
-        if (L.Score == bold) SetStyle(ui->LvlScore, true, false);
-        else if (L.Score > bold) SetStyle(ui->LvlScore, true, true);
+        if (L.Score == bold)
+            SetStyle(ui->LvlScore, true, false);
+        else if (L.Score > bold)
+            SetStyle(ui->LvlScore, true, true);
     } else if (L.Solved && L.TimeLeft == 0 && L.TimeLimit == 0) {
         SetStyle(ui->LvlScore, true, false);
     }
 }
 
-void TMainForm::OpenClick() {
-    FileDialogRequest request{false, "", OpenDialogFolder, "",
-                              "Quibbix Levels (*.dat;*.qxl)|*.dat;*.qxl|All files (*.*)|*.*", ".dat", false};
+void TMainForm::OpenClick()
+{
+    FileDialogRequest request{
+        false,  "",   OpenDialogFolder, "", "Quibbix Levels (*.dat;*.qxl)|*.dat;*.qxl|All files (*.*)|*.*",
+        ".dat", false};
     auto chosen = RunFileDialog(this, request);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     FCurrentFile = *chosen;
     OpenDatFile();
 }
 
-void TMainForm::RefreshClick() {
-    if (!FCurrentFile.empty()) OpenDatFile();
+void TMainForm::RefreshClick()
+{
+    if (!FCurrentFile.empty())
+        OpenDatFile();
 }
 
 void TMainForm::PlayClick() { PlayModes->actions().at(FDefPlayer)->trigger(); }
 
 void TMainForm::EditClick() { EditModes->actions().at(FDefEditor - 2)->trigger(); }
 
-void TMainForm::PlayEtcClick() {
-    if (FLevelList->rowCount() > 0) PlayModes->exec(QCursor::pos());
+void TMainForm::PlayEtcClick()
+{
+    if (FLevelList->rowCount() > 0)
+        PlayModes->exec(QCursor::pos());
 }
 
-void TMainForm::EditEtcClick() {
-    if (FLevelList->rowCount() > 0) EditModes->exec(QCursor::pos());
+void TMainForm::EditEtcClick()
+{
+    if (FLevelList->rowCount() > 0)
+        EditModes->exec(QCursor::pos());
 }
 
 void TMainForm::HelpClick() { HTMLHelp->ShowTopic("Files\\QXLM.htm"); }
 
 void TMainForm::OptionsButtonClick() { ShowModal(Options); }
 
-void TMainForm::InfoTabsChange() {
+void TMainForm::InfoTabsChange()
+{
     bool stats = ui->InfoTabs->currentIndex() == 0;
     ui->LevelStats->move(stats ? 0 : -200, ui->LevelStats->y());
     ui->ScoreData->move(stats ? -200 : 0, ui->ScoreData->y());
 }
 
-void TMainForm::lsLevelsDblClick() {
-    if (!FDblClickSel || SelectedIndex() < 0) return;
+void TMainForm::lsLevelsDblClick()
+{
+    if (!FDblClickSel || SelectedIndex() < 0)
+        return;
     bool saved = FStartSel;
     FStartSel = true;
     struct Restore {
@@ -477,7 +545,8 @@ void TMainForm::lsLevelsDblClick() {
 
 void TMainForm::ExitButtonClick() { close(); }
 
-bool TMainForm::FindProgram(int program) {
+bool TMainForm::FindProgram(int program)
+{
     std::string& path = FProgPaths[size_t(program)];
     if (!path.empty()) {
         if (std::string found = ExistingFile(path); !found.empty()) {
@@ -490,12 +559,15 @@ bool TMainForm::FindProgram(int program) {
         path = fallback;
         return true;
     }
-    if (MessageDlg(InvalidPathMessage(program), TMsgDlgType::mtError, mbOK | mbCancel) == mrOk) OptionsButtonClick();
+    if (MessageDlg(InvalidPathMessage(program), TMsgDlgType::mtError, mbOK | mbCancel) == mrOk)
+        OptionsButtonClick();
     return false;
 }
 
-void TMainForm::NQQXExecute() {
-    if (FCurrentFile.empty() || !FindProgram(progNQ)) return;
+void TMainForm::NQQXExecute()
+{
+    if (FCurrentFile.empty() || !FindProgram(progNQ))
+        return;
     const std::string game = FProgPaths[progNQ];
     const std::string folder = ExtractFilePath(game);
     const std::string section = ScoreSectionName(FCurrentFile);
@@ -511,8 +583,11 @@ void TMainForm::NQQXExecute() {
         if (ReadProfileString(score, section, key, "").empty())
             ok = WritePrivateProfileString(section.c_str(), key.c_str(),
                                            CurrentLevelSet.Levels[size_t(row)].Password.c_str(), score.c_str());
-        if (ok) ok = WritePrivateProfileString(section.c_str(), "Current Level", std::to_string(n).c_str(), score.c_str());
-        if (!ok) throw EIniFileException("Unable to write to " + score);
+        if (ok)
+            ok = WritePrivateProfileString(section.c_str(), "Current Level", std::to_string(n).c_str(),
+                                           score.c_str());
+        if (!ok)
+            throw EIniFileException("Unable to write to " + score);
         CurrentLevel = uint16_t(n);
         SetText(ui->LastLev, std::to_string(n));
         CurrentLevelSet.Levels[size_t(row)].Played = true;
@@ -522,8 +597,10 @@ void TMainForm::NQQXExecute() {
     StartProgram({folder + "QXTemp.exe"}, folder);
 }
 
-void TMainForm::StartOutsideProgram(int program) {
-    if (FCurrentFile.empty() || !FindProgram(program)) return;
+void TMainForm::StartOutsideProgram(int program)
+{
+    if (FCurrentFile.empty() || !FindProgram(program))
+        return;
     StartRequest request{FProgPaths[size_t(program)], FCurrentFile, FStartSel, FEditSel, SelectedIndex()};
     StartProgram(ProgramArguments(program, request), "");
 }
@@ -533,7 +610,8 @@ void TMainForm::QXEditExecute() { StartOutsideProgram(progQXEdit); }
 void TMainForm::QuibEditExecute() { StartOutsideProgram(progQuibEdit); }
 void TMainForm::WkshpExecute() { StartOutsideProgram(progQuibW); }
 
-void TMainForm::MakeEXEClick() {
+void TMainForm::MakeEXEClick()
+{
     OpenEXEDialogTitle = "Open source Quibs.exe";
     OpenEXEDialogFileName = "Quibs.exe";
     auto source = RunFileDialog(this, {false, OpenEXEDialogTitle, "", OpenEXEDialogFileName,
@@ -546,10 +624,12 @@ void TMainForm::MakeEXEClick() {
     SaveEXEDialogFolder = ExtractFilePath(*source);
     auto target = RunFileDialog(this, {true, "Create Quibs.exe", SaveEXEDialogFolder, "",
                                        "Programs (*.exe)|*.exe|All files (*.*)|*.*", "exe", true});
-    if (!target) return;
+    if (!target)
+        return;
     EXEStats->FAccepted = false;
     ShowModal(EXEStats);
-    if (!EXEStats->FAccepted) return;
+    if (!EXEStats->FAccepted)
+        return;
     BoundCopyDetails details;
     details.SettingsFileName = EXEStats->SettingsFileName();
     details.DataFileName = EXEStats->DataFileName();
@@ -564,12 +644,14 @@ void TMainForm::MakeEXEClick() {
     MakeBoundCopy(*source, *target, details);
 }
 
-void TMainForm::FilePropertiesExecute() {
+void TMainForm::FilePropertiesExecute()
+{
     FilePropertiesForm->Fill();
     ShowModal(FilePropertiesForm);
 }
 
-void CreateApplicationForms(const TMainFormSetup& setup) {
+void CreateApplicationForms(const TMainFormSetup& setup)
+{
     // Every form uses the platform's standard 8-point sans-serif face.
     QFont font("Arial");
     font.setPointSize(8);
@@ -580,7 +662,8 @@ void CreateApplicationForms(const TMainFormSetup& setup) {
     FilePropertiesForm = new TFilePropertiesForm(MainForm);
 }
 
-void DestroyApplicationForms() {
+void DestroyApplicationForms()
+{
     delete MainForm;  // owns the other three
     MainForm = nullptr;
     EXEStats = nullptr;

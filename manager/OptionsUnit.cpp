@@ -10,14 +10,17 @@
 
 #include <QMenu>
 
-TOptions::TOptions(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TOptions>()) {
+TOptions::TOptions(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TOptions>())
+{
     ui->setupUi(this);
     FitCaptions(this);  // the captions get the width that the platform's font needs
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(352, 205);
     KeepOpenOnEscape(this);  // "&Cancel" is no cancel button: Esc drops no edit
     auto on = [this](QPushButton* button, void (TOptions::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };
     on(ui->bSave, &TOptions::bSaveClick);
     on(ui->bCancel, &TOptions::bCancelClick);
@@ -31,12 +34,14 @@ TOptions::TOptions(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
 
 TOptions::~TOptions() = default;
 
-void TOptions::showEvent(QShowEvent* event) {
+void TOptions::showEvent(QShowEvent* event)
+{
     QDialog::showEvent(event);
     FormShow();
 }
 
-void TOptions::LoadControls() {
+void TOptions::LoadControls()
+{
     const TMainForm& m = *MainForm;
     ui->QXEdit->setText(PathToQ(m.FProgPaths[2]));
     ui->QuibEdit->setText(PathToQ(m.FProgPaths[3]));
@@ -53,23 +58,28 @@ void TOptions::LoadControls() {
 
 void TOptions::FormCreate() { LoadControls(); }
 
-void TOptions::FormShow() {
+void TOptions::FormShow()
+{
     LoadControls();
     ui->Options->setCurrentWidget(ui->General);
 }
 
-void TOptions::bCancelClick() {
+void TOptions::bCancelClick()
+{
     LoadControls();
     reject();
 }
 
-void TOptions::bSaveClick() {
+void TOptions::bSaveClick()
+{
     TMainForm& m = *MainForm;
     TRegistry reg;
     reg.OpenKey(m.FRegKey + "\\Paths", true);  // a key that could not be made fails at the first write
-    const std::pair<QLineEdit*, const char*> paths[ProgramCount] = {
-        {ui->Quibs, "Quibs"}, {ui->Pavo, "Pavo"}, {ui->QXEdit, "QXEdit"}, {ui->QuibEdit, "QuibEdit"},
-        {ui->QuibW, "QuibsWorkshop"}};
+    const std::pair<QLineEdit*, const char*> paths[ProgramCount] = {{ui->Quibs, "Quibs"},
+                                                                    {ui->Pavo, "Pavo"},
+                                                                    {ui->QXEdit, "QXEdit"},
+                                                                    {ui->QuibEdit, "QuibEdit"},
+                                                                    {ui->QuibW, "QuibsWorkshop"}};
     for (int i = 0; i < ProgramCount; ++i) {
         std::string text = PathFromQ(paths[i].first->text());
         reg.WriteString(paths[i].second, text);
@@ -94,9 +104,12 @@ void TOptions::bSaveClick() {
     accept();
 }
 
-void TOptions::Browse(QLineEdit* edit, const char* fileName) {
-    auto chosen = RunFileDialog(this, {false, "Find Program", "", fileName, "Applications (*.exe)|*.exe", "", false});
-    if (chosen) edit->setText(PathToQ(*chosen));
+void TOptions::Browse(QLineEdit* edit, const char* fileName)
+{
+    auto chosen =
+        RunFileDialog(this, {false, "Find Program", "", fileName, "Applications (*.exe)|*.exe", "", false});
+    if (chosen)
+        edit->setText(PathToQ(*chosen));
 }
 
 void TOptions::bBrowseQXEditClick() { Browse(ui->QXEdit, "QXEdit.exe"); }
@@ -105,7 +118,8 @@ void TOptions::bBrowseQuibWClick() { Browse(ui->QuibW, "QuibW.exe"); }
 void TOptions::bBrowseQuibsClick() { Browse(ui->Quibs, "Quibs.exe"); }
 void TOptions::bBrowsePavoClick() { Browse(ui->Pavo, "Pavo.exe"); }
 
-void TOptions::UpdateMainFormButtons() {
+void TOptions::UpdateMainFormButtons()
+{
     TMainForm& m = *MainForm;
     auto markDefault = [](QMenu* menu, int index) {
         const auto actions = menu->actions();
@@ -120,6 +134,8 @@ void TOptions::UpdateMainFormButtons() {
     markDefault(m.EditModes, m.FDefEditor - 2);
     m.ui->Play->setIcon(QIcon());
     m.ui->Edit->setIcon(QIcon());
-    if (m.FDefPlayer <= 1) m.ui->Play->setIcon(QIcon(m.ProgImages[m.FDefPlayer]));
-    if (m.FDefEditor >= 2 && m.FDefEditor <= 4) m.ui->Edit->setIcon(QIcon(m.ProgImages[m.FDefEditor]));
+    if (m.FDefPlayer <= 1)
+        m.ui->Play->setIcon(QIcon(m.ProgImages[m.FDefPlayer]));
+    if (m.FDefEditor >= 2 && m.FDefEditor <= 4)
+        m.ui->Edit->setIcon(QIcon(m.ProgImages[m.FDefEditor]));
 }

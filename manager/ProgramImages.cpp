@@ -5,7 +5,8 @@
 
 namespace {
 
-QPixmap Badge(QColor fill, const char* letter) {
+QPixmap Badge(QColor fill, const char* letter)
+{
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -24,13 +25,15 @@ QPixmap Badge(QColor fill, const char* letter) {
 
 }  // namespace
 
-std::vector<QPixmap> MakeProgramImages() {
+std::vector<QPixmap> MakeProgramImages()
+{
     return {Badge(QColor(0x2E, 0x8B, 0x57), "Q"), Badge(QColor(0x1E, 0x5A, 0xA8), "P"),
             Badge(QColor(0xD2, 0x69, 0x1E), "X"), Badge(QColor(0x80, 0x3C, 0x9C), "E"),
             Badge(QColor(0x8B, 0x5A, 0x2B), "W")};
 }
 
-QIcon MakeOpenGlyph() {
+QIcon MakeOpenGlyph()
+{
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -45,7 +48,8 @@ QIcon MakeOpenGlyph() {
     return QIcon(pixmap);
 }
 
-QIcon MakeExitGlyph() {
+QIcon MakeExitGlyph()
+{
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);

@@ -11,13 +11,15 @@
 
 namespace layout = qx_program_layout;
 
-const char* DefaultProgramFile(int program) {
+const char* DefaultProgramFile(int program)
+{
     static const char* const names[ProgramCount] = {"Quibs.exe", "Pavo.exe", "QXEdit.exe", "QuibEdit.exe",
                                                     "QuibW.exe"};
     return program >= 0 && program < ProgramCount ? names[program] : "";
 }
 
-const char* InvalidPathMessage(int program) {
+const char* InvalidPathMessage(int program)
+{
     static const char* const messages[ProgramCount] = {
         "Quibs.exe path is invalid. Click OK to go tooptions and set your Quibs.exe path",
         "Pavo path is invalid. Click OK to go tooptions and set your Pavo path",
@@ -27,15 +29,16 @@ const char* InvalidPathMessage(int program) {
     return program >= 0 && program < ProgramCount ? messages[program] : "";
 }
 
-std::vector<std::string> ProgramArguments(int program, const StartRequest& r) {
+std::vector<std::string> ProgramArguments(int program, const StartRequest& r)
+{
     const std::string& p = r.ProgramPath;
     std::string folderWithSep = ExtractFilePath(p);
     std::string folder = folderWithSep.empty() ? std::string() : folderWithSep.substr(0, folderWithSep.size() - 1);
     std::string n = std::to_string(r.Selected + 1);
     switch (program) {
     case progPV: {
-        std::vector<std::string> args{p, "-D", folder, "-L", folder, "-R", folderWithSep + "res", "-S", folder,
-                                      r.LevelSetPath};
+        std::vector<std::string> args{p,    "-D",   folder,        "-L", folder, "-R", folderWithSep + "res",
+                                      "-S", folder, r.LevelSetPath};
         if (r.StartSel) {
             args.push_back("-p");
             args.push_back(n);
@@ -43,13 +46,12 @@ std::vector<std::string> ProgramArguments(int program, const StartRequest& r) {
         return args;
     }
     case progQXEdit:
-        if (r.EditSel && r.Selected >= 0) return {p, r.LevelSetPath, n};
+        if (r.EditSel && r.Selected >= 0)
+            return {p, r.LevelSetPath, n};
         return {p, r.LevelSetPath};
     case progQuibEdit:
-    case progQuibW:
-        return {p, r.LevelSetPath};
-    default:
-        return {p};
+    case progQuibW: return {p, r.LevelSetPath};
+    default: return {p};
     }
 }
 
@@ -58,45 +60,60 @@ namespace {
 // Writes each place of a copy at its offset; the file is closed whatever happens.
 class TPlaceWriter {
 public:
-    explicit TPlaceWriter(const std::string& path) : FFile(std::fopen(path.c_str(), "r+b")) {
-        if (!FFile) throw EInOutError(errno);
+    explicit TPlaceWriter(const std::string& path) : FFile(std::fopen(path.c_str(), "r+b"))
+    {
+        if (!FFile)
+            throw EInOutError(errno);
     }
-    ~TPlaceWriter() {
-        if (FFile) std::fclose(FFile);
+    ~TPlaceWriter()
+    {
+        if (FFile)
+            std::fclose(FFile);
     }
-    void Write(uint32_t offset, const void* bytes, size_t count) {
-        if (std::fseek(FFile, long(offset), SEEK_SET) != 0) throw EInOutError(errno ? errno : EIO);
+    void Write(uint32_t offset, const void* bytes, size_t count)
+    {
+        if (std::fseek(FFile, long(offset), SEEK_SET) != 0)
+            throw EInOutError(errno ? errno : EIO);
         errno = 0;
-        if (std::fwrite(bytes, 1, count, FFile) != count) throw EInOutError(errno ? errno : EIO);
+        if (std::fwrite(bytes, 1, count, FFile) != count)
+            throw EInOutError(errno ? errno : EIO);
     }
     void Text(uint32_t offset, const std::string& text) { Write(offset, text.data(), text.size()); }
     void Zeros(uint32_t offset, size_t count) { Write(offset, std::string(count, '\0').data(), count); }
-    void Level(uint32_t offset, uint16_t value) {
+    void Level(uint32_t offset, uint16_t value)
+    {
         unsigned char bytes[2] = {uint8_t(value & 0xFF), uint8_t(value >> 8)};
         Write(offset, bytes, 2);
     }
-    void Close() {
+    void Close()
+    {
         FILE* f = FFile;
         FFile = nullptr;
-        if (std::fclose(f) != 0) throw EInOutError(errno ? errno : EIO);
+        if (std::fclose(f) != 0)
+            throw EInOutError(errno ? errno : EIO);
     }
 
 private:
     FILE* FFile;
 };
 
-void CheckTemp(const TTempFile& temp) {
-    if (temp.Path().empty()) throw EInOutError(temp.Error());
+void CheckTemp(const TTempFile& temp)
+{
+    if (temp.Path().empty())
+        throw EInOutError(temp.Error());
 }
 
-void Check(FileError error) {
-    if (error) throw EInOutError(error);
+void Check(FileError error)
+{
+    if (error)
+        throw EInOutError(error);
 }
 
 }  // namespace
 
 void MakePlayCopy(const std::string& game, const std::string& target, const std::string& section,
-                  uint16_t levelCount) {
+                  uint16_t levelCount)
+{
     TTempFile temp(target);
     CheckTemp(temp);
     Check(CopyFileOver(game, temp.Path()));
@@ -118,7 +135,8 @@ void MakePlayCopy(const std::string& game, const std::string& target, const std:
     Check(temp.Commit());
 }
 
-void MakeBoundCopy(const std::string& source, const std::string& target, const BoundCopyDetails& d) {
+void MakeBoundCopy(const std::string& source, const std::string& target, const BoundCopyDetails& d)
+{
     TTempFile temp(target);
     CheckTemp(temp);
     Check(CopyFileOver(source, temp.Path()));
@@ -137,4 +155,7 @@ void MakeBoundCopy(const std::string& source, const std::string& target, const B
     Check(temp.Commit());
 }
 
-void CopyForPlay(const std::string& source, const std::string& target) { Check(CopyFileTo(source, target, false)); }
+void CopyForPlay(const std::string& source, const std::string& target)
+{
+    Check(CopyFileTo(source, target, false));
+}

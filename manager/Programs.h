@@ -17,7 +17,7 @@ const char* InvalidPathMessage(int program);
 // What a start needs to know of the main window.
 struct StartRequest {
     std::string ProgramPath;  // P
-    std::string LevelSetPath; // S
+    std::string LevelSetPath;  // S
     bool StartSel = false;
     bool EditSel = false;
     int Selected = -1;  // list position, -1 for none
@@ -38,7 +38,7 @@ void MakePlayCopy(const std::string& game, const std::string& target, const std:
 
 struct BoundCopyDetails {
     std::string SettingsFileName;  // at most 11 characters are written
-    std::string DataFileName;      // at most 9
+    std::string DataFileName;  // at most 9
     uint16_t TransitionLevel = 144;
     uint16_t LastLevel = 149;
 };

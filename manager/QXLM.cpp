@@ -8,17 +8,20 @@
 #include <unistd.h>
 
 namespace {
-std::string ProgramFolder() {
+std::string ProgramFolder()
+{
     char path[4096];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "./";
+    if (n <= 0)
+        return "./";
     path[n] = '\0';
     std::string s(path);
     return s.substr(0, s.find_last_of('/') + 1);
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     // The program's version information: "Quibbix Level Manager", product QXTools 1.2.
     QApplication::setApplicationName(ApplicationTitle);

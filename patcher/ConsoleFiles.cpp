@@ -8,10 +8,7 @@
 
 namespace quibfix {
 
-std::string localName(const char* name)
-{
-    return ResolvePath(name);
-}
+std::string localName(const char* name) { return ResolvePath(name); }
 
 namespace {
 
@@ -20,17 +17,10 @@ int openFlags(const char* mode)
 {
     int flags = 0;
     switch (mode[0]) {
-    case 'r':
-        flags = 0;
-        break;
-    case 'w':
-        flags = O_CREAT | O_TRUNC;
-        break;
-    case 'a':
-        flags = O_CREAT | O_APPEND;
-        break;
-    default:
-        return -1;
+    case 'r': flags = 0; break;
+    case 'w': flags = O_CREAT | O_TRUNC; break;
+    case 'a': flags = O_CREAT | O_APPEND; break;
+    default: return -1;
     }
     bool update = false;
     for (const char* c = mode + 1; *c != '\0'; ++c) {
@@ -89,10 +79,7 @@ bool existsNamed(const char* name)
     return lstat(localName(name).c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
 }
 
-int removeNamed(const char* name)
-{
-    return unlink(localName(name).c_str()) == 0 ? 0 : -1;
-}
+int removeNamed(const char* name) { return unlink(localName(name).c_str()) == 0 ? 0 : -1; }
 
 int renameNamed(const char* from, const char* to)
 {
@@ -109,10 +96,7 @@ int renameNamed(const char* from, const char* to)
     return std::rename(localName(from).c_str(), target.c_str()) == 0 ? 0 : -1;
 }
 
-mode_t permissionBits(mode_t mode)
-{
-    return mode & (S_IRWXU | S_IRWXG | S_IRWXO);
-}
+mode_t permissionBits(mode_t mode) { return mode & (S_IRWXU | S_IRWXG | S_IRWXO); }
 
 }  // namespace
 
@@ -142,9 +126,9 @@ void copyPermissions(std::FILE* written, const char* replaced, std::FILE* model)
 
 PatcherFiles systemFiles()
 {
-    return PatcherFiles{openNamed, existsNamed, removeNamed, renameNamed,
-                        [] { return static_cast<unsigned long>(getpid()); },
-                        localName};
+    return PatcherFiles{
+        openNamed, existsNamed, removeNamed, renameNamed, [] { return static_cast<unsigned long>(getpid()); },
+        localName};
 }
 
 }  // namespace quibfix

@@ -22,17 +22,13 @@ Patcher::~Patcher()
 
 namespace {
 
-bool isWordBreak(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isWordBreak(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Skips blanks and line breaks; the first character of the word, or EOF.
 int skipBreaks(std::FILE* in)
 {
     int c;
-    do
-        c = std::fgetc(in);
+    do c = std::fgetc(in);
     while (c != EOF && isWordBreak(c));
     return c;
 }
@@ -68,8 +64,7 @@ bool readWholeStream(std::FILE* f, std::vector<unsigned char>& bytes)
         return false;
     unsigned char buffer[16384];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
     return !std::ferror(f);
 }
 
@@ -196,8 +191,9 @@ Outcome replaceThroughTempFile(Patcher& p, const PatchTemplate& target)
             moved = true;
     }
     if (!moved) {
-        say(p, "\nAs a result, the new file has been written to %s instead of %s.\n"
-               "Sorry for the inconvenience!\n",
+        say(p,
+            "\nAs a result, the new file has been written to %s instead of %s.\n"
+            "Sorry for the inconvenience!\n",
             p.tempName, p.outName);
         return Outcome::FellBack;
     }
@@ -295,40 +291,43 @@ int getInFile(Patcher& p)
             status = identifyFile(p.inFile, p.forms);
             switch (status) {
             case UnpatchedForm:
-                say(p, "%s has been recognized as an original QUIBS.EXE file.\n"
-                       "Proceed to patch (Y/N)? ",
+                say(p,
+                    "%s has been recognized as an original QUIBS.EXE file.\n"
+                    "Proceed to patch (Y/N)? ",
                     p.inName);
                 if (answeredYes(p))
                     return 1;
                 status = 0;
                 break;
             case PatchedForm:
-                say(p, "%s has been recognized as a quibfix-patched QUIBS.EXE file.\n"
-                       "Proceed to unpatch (revert back to original QUIBS.EXE) (Y/N)? ",
+                say(p,
+                    "%s has been recognized as a quibfix-patched QUIBS.EXE file.\n"
+                    "Proceed to unpatch (revert back to original QUIBS.EXE) (Y/N)? ",
                     p.inName);
                 if (answeredYes(p))
                     return 2;
                 status = 0;
                 break;
             case -UnpatchedForm:
-                say(p, "%s looks similar to the original QUIBS.EXE file, but\n"
-                       "the filesize is larger!\nProceed to patch anyway (Y/N)? ",
+                say(p,
+                    "%s looks similar to the original QUIBS.EXE file, but\n"
+                    "the filesize is larger!\nProceed to patch anyway (Y/N)? ",
                     p.inName);
                 if (answeredYes(p))
                     return 1;
                 status = -1;
                 break;
             case -PatchedForm:
-                say(p, "%s looks similar to the quibfix-patched QUIBS.EXE file, but\n"
-                       "the filesize is larger!\nProceed to unpatch anyway (Y/N)? ",
+                say(p,
+                    "%s looks similar to the quibfix-patched QUIBS.EXE file, but\n"
+                    "the filesize is larger!\nProceed to unpatch anyway (Y/N)? ",
                     p.inName);
                 if (answeredYes(p))
                     return 2;
                 status = -1;
                 break;
             default:
-                say(p, "%s does not appear to be a valid QUIBS.EXE file!\nProceed anyway (Y/N)? ",
-                    p.inName);
+                say(p, "%s does not appear to be a valid QUIBS.EXE file!\nProceed anyway (Y/N)? ", p.inName);
                 status = -1;
                 if (answeredYes(p)) {
                     for (;;) {
@@ -400,14 +399,9 @@ int patcherMain(Patcher& p)
 
     Outcome outcome = Outcome::Failure;
     switch (getOutFile(p, kindWord)) {
-    case 1:
-        outcome = replaceThroughTempFile(p, target);
-        break;
-    case 0:
-        outcome = writeDirectly(p, target);
-        break;
-    default:
-        break;
+    case 1: outcome = replaceThroughTempFile(p, target); break;
+    case 0: outcome = writeDirectly(p, target); break;
+    default: break;
     }
     closeStream(p.inFile);
     closeStream(p.outFile);

@@ -59,10 +59,8 @@ bool matchTemplate(std::FILE* file, const PatchTemplate& tmpl)
             if (fseeko(file, off_t(e.value), SEEK_CUR) != 0)
                 return false;
             break;
-        case TemplateElement::End:
-            return true;
-        case TemplateElement::Truncated:
-            return false;
+        case TemplateElement::End: return true;
+        case TemplateElement::Truncated: return false;
         }
     }
 }
@@ -112,10 +110,8 @@ int writePatchedFile(std::FILE* source, std::FILE* destination, const PatchTempl
             if (fseeko(destination, off_t(e.value), SEEK_CUR) != 0)
                 return -1;
             break;
-        case TemplateElement::End:
-            return std::fflush(destination) == 0 ? 0 : -1;
-        case TemplateElement::Truncated:
-            return -1;
+        case TemplateElement::End: return std::fflush(destination) == 0 ? 0 : -1;
+        case TemplateElement::Truncated: return -1;
         }
     }
 }

@@ -17,12 +17,12 @@ constexpr int CellIndex(int x, int y) { return y * BoardSize + x; }
 // DeathReason values of GameState.
 enum DeathReasonCode : int16_t {
     HeroLives = 0,
-    DeathByFire = 1,      // stepped into Fire without FireBoots
-    DeathByWater = 2,     // stepped into Water without Flippers
-    DeathByBomb = 3,      // stepped onto a Bomb
-    DeathByBlock = 4,     // a block was moved onto the hero's cell
+    DeathByFire = 1,  // stepped into Fire without FireBoots
+    DeathByWater = 2,  // stepped into Water without Flippers
+    DeathByBomb = 3,  // stepped onto a Bomb
+    DeathByBlock = 4,  // a block was moved onto the hero's cell
     DeathByCreature = 5,  // stepped into a creature, or a creature came onto him
-    DeathByTimeOut = 6,   // the time limit ran out
+    DeathByTimeOut = 6,  // the time limit ran out
 };
 
 struct MoverRecord {
@@ -53,9 +53,9 @@ struct ClonerLink {
 // The block may move when the list grows, so callers keep indexes, never record addresses,
 // across anything that can add to the list.
 struct ObjectList {
-    int16_t count;     // records in use
+    int16_t count;  // records in use
     int16_t capacity;  // records the block holds
-    void* block;       // the memory block; null while none exists
+    void* block;  // the memory block; null while none exists
 };
 
 template <class Record>
@@ -151,8 +151,10 @@ void SetListResize(ListResizeFn fn);
 // Removes record index of list, moving the later records one place towards the front; an index
 // outside the list removes nothing.
 template <class Record>
-void RemoveRecord(RecordList<Record>& list, int16_t index) {
-    if (index < 0 || index >= list.count) return;
+void RemoveRecord(RecordList<Record>& list, int16_t index)
+{
+    if (index < 0 || index >= list.count)
+        return;
     std::memmove(&list[index], &list[index + 1], size_t(list.count - index - 1) * sizeof(Record));
     list.count--;
 }
@@ -161,9 +163,11 @@ void RemoveRecord(RecordList<Record>& list, int16_t index) {
 // when none. A plain scan, for lists that are short or searched seldom.
 template <class Record>
 int16_t FindRecordAt(const RecordList<Record>& list, int16_t Record::*xField, int16_t Record::*yField, int16_t x,
-                     int16_t y) {
+                     int16_t y)
+{
     for (int16_t i = 0; i < list.count; ++i)
-        if (list[i].*xField == x && list[i].*yField == y) return i;
+        if (list[i].*xField == x && list[i].*yField == y)
+            return i;
     return -1;
 }
 

@@ -6,20 +6,22 @@
 InventoryRecord Inventory = {};
 int16_t InventoryChanged = 0;
 
-int16_t& InventoryRecord::operator[](int i) {
+int16_t& InventoryRecord::operator[](int i)
+{
     switch (i) {
-        case 0: return KeyCyanCount;
-        case 1: return KeyRedCount;
-        case 2: return KeyGreenCount;
-        case 3: return KeyYellowCount;
-        case 4: return FlippersCount;
-        case 5: return FireBootsCount;
-        case 6: return IceBootsCount;
-        default: return ForceFloorBootsCount;
+    case 0: return KeyCyanCount;
+    case 1: return KeyRedCount;
+    case 2: return KeyGreenCount;
+    case 3: return KeyYellowCount;
+    case 4: return FlippersCount;
+    case 5: return FireBootsCount;
+    case 6: return IceBootsCount;
+    default: return ForceFloorBootsCount;
     }
 }
 
-void ClearInventory(int16_t keepKeys) {
+void ClearInventory(int16_t keepKeys)
+{
     if (!keepKeys) {
         Inventory.KeyCyanCount = 0;
         Inventory.KeyRedCount = 0;
@@ -33,9 +35,11 @@ void ClearInventory(int16_t keepKeys) {
     InventoryChanged = 1;
 }
 
-void PickUpItem(TileCode code) {
+void PickUpItem(TileCode code)
+{
     if (code == QuibItem) {
-        if (LevelCounters.QuibsLeft > 0) LevelCounters.QuibsLeft--;
+        if (LevelCounters.QuibsLeft > 0)
+            LevelCounters.QuibsLeft--;
         PlaySoundEffect(PickUpQuibSound, 1);
     } else {
         // No upper bound: the count wraps as a 16-bit number would.
@@ -48,33 +52,39 @@ void PickUpItem(TileCode code) {
     InventoryChanged = 1;
 }
 
-int16_t HasKey(TileCode doorCode, int16_t useUp) {
-    if (!IsDoorCode(doorCode)) return 0;
+int16_t HasKey(TileCode doorCode, int16_t useUp)
+{
+    if (!IsDoorCode(doorCode))
+        return 0;
     int16_t& count = Inventory[doorCode - DoorCyan];
-    if (count == 0) return 0;
-    if (useUp && doorCode != DoorGreen) count--;
+    if (count == 0)
+        return 0;
+    if (useUp && doorCode != DoorGreen)
+        count--;
     InventoryChanged = 1;
     return 1;
 }
 
-int16_t HasBootFor(TileCode code) {
+int16_t HasBootFor(TileCode code)
+{
     int16_t count;
     switch (code) {
-        case Water: count = Inventory.FlippersCount; break;
-        case Fire: count = Inventory.FireBootsCount; break;
-        case Ice:
-        case IceCornerNorthWest:
-        case IceCornerNorthEast:
-        case IceCornerSouthEast:
-        case IceCornerSouthWest: count = Inventory.IceBootsCount; break;
-        case ForceFloorSouth:
-        case ForceFloorNorth:
-        case ForceFloorEast:
-        case ForceFloorWest:
-        case ForceFloorRandom: count = Inventory.ForceFloorBootsCount; break;
-        default: return 0;
+    case Water: count = Inventory.FlippersCount; break;
+    case Fire: count = Inventory.FireBootsCount; break;
+    case Ice:
+    case IceCornerNorthWest:
+    case IceCornerNorthEast:
+    case IceCornerSouthEast:
+    case IceCornerSouthWest: count = Inventory.IceBootsCount; break;
+    case ForceFloorSouth:
+    case ForceFloorNorth:
+    case ForceFloorEast:
+    case ForceFloorWest:
+    case ForceFloorRandom: count = Inventory.ForceFloorBootsCount; break;
+    default: return 0;
     }
-    if (count == 0) return 0;
+    if (count == 0)
+        return 0;
     InventoryChanged = 1;
     return 1;
 }

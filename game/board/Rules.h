@@ -35,7 +35,7 @@ enum HeroRuleResult : int16_t {
 enum BlockRuleResult : int16_t {
     BlockReplacesTop = 0,
     BlockCovers = 1,  // the tile goes beneath; the cell is a button candidate
-    BlockSinks = 2,   // Water becomes Soil
+    BlockSinks = 2,  // Water becomes Soil
     BlockSlides = 4,
     BlockExplodes = 5,
     BlockTrapped = 6,

@@ -159,7 +159,8 @@ constexpr bool IsCreatureCode(int code) { return code >= 0x40 && code <= 0x63; }
 constexpr CreatureKind CreatureKindOf(TileCode code) { return CreatureKind((code - 0x40) >> 2); }
 // The first (north-facing) code of a kind.
 constexpr TileCode CreatureKindBase(CreatureKind kind) { return TileCode(0x40 + 4 * kind); }
-constexpr bool IsCreatureOfKind(int code, CreatureKind kind) {
+constexpr bool IsCreatureOfKind(int code, CreatureKind kind)
+{
     return IsCreatureCode(code) && CreatureKindOf(TileCode(code)) == kind;
 }
 
@@ -175,14 +176,17 @@ constexpr bool IsMoverCode(int code) { return code >= FirstMoverCode && code <= 
 constexpr bool IsClonerBlockCode(int code) { return code >= ClonerBlockNorth && code <= ClonerBlockEast; }
 constexpr bool IsIceCornerCode(int code) { return code >= IceCornerNorthWest && code <= IceCornerSouthWest; }
 // The five codes whose walls also stop a mover leaving the cell.
-constexpr bool IsThinWallCode(int code) {
+constexpr bool IsThinWallCode(int code)
+{
     return (code >= ThinWallNorth && code <= ThinWallEast) || code == ThinWallSouthEast;
 }
-constexpr bool IsForceFloorCode(int code) {
+constexpr bool IsForceFloorCode(int code)
+{
     return code == ForceFloorSouth || code == ForceFloorNorth || code == ForceFloorEast ||
            code == ForceFloorWest || code == ForceFloorRandom;
 }
-constexpr bool IsButtonCode(int code) {
+constexpr bool IsButtonCode(int code)
+{
     return code == ToggleButton || code == ClonerButton || code == TrapButton || code == TurnAroundButton;
 }
 
@@ -195,11 +199,16 @@ constexpr Facing FacingOf(TileCode code) { return Facing(code & 3); }
 constexpr int16_t FacingDx(Facing f) { return f == FacingWest ? -1 : f == FacingEast ? 1 : 0; }
 constexpr int16_t FacingDy(Facing f) { return f == FacingNorth ? -1 : f == FacingSouth ? 1 : 0; }
 // The Facing of a step, or -1 when the step is not one of the four.
-constexpr int16_t FacingOfStep(int16_t dx, int16_t dy) {
-    if (dx == 0 && dy == -1) return FacingNorth;
-    if (dx == -1 && dy == 0) return FacingWest;
-    if (dx == 0 && dy == 1) return FacingSouth;
-    if (dx == 1 && dy == 0) return FacingEast;
+constexpr int16_t FacingOfStep(int16_t dx, int16_t dy)
+{
+    if (dx == 0 && dy == -1)
+        return FacingNorth;
+    if (dx == -1 && dy == 0)
+        return FacingWest;
+    if (dx == 0 && dy == 1)
+        return FacingSouth;
+    if (dx == 1 && dy == 0)
+        return FacingEast;
     return -1;
 }
 // The code with its low two bits replaced by a facing.

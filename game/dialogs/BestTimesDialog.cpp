@@ -72,20 +72,12 @@ BOOL BESTTIMESMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             else if (HIWORD(DWORD(lParam)) == LBN_DBLCLK)
                 PostMessage(dialog, WM_COMMAND, BestTimesGoToId, 0);
             break;
-        case BestTimesGoToId:
-            GoToSelected(dialog);
-            break;
-        case IDOK:
-            EndDialog(dialog, 1);
-            break;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            break;
-        default:
-            break;
+        case BestTimesGoToId: GoToSelected(dialog); break;
+        case IDOK: EndDialog(dialog, 1); break;
+        case IDCANCEL: EndDialog(dialog, 0); break;
+        default: break;
         }
         return TRUE;
-    default:
-        return GameDialogDefault(dialog, message, wParam, lParam, IDCANCEL);
+    default: return GameDialogDefault(dialog, message, wParam, lParam, IDCANCEL);
     }
 }

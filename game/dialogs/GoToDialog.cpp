@@ -61,9 +61,7 @@ void OnOk(HWND dialog)
 BOOL GOTOLEVELMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        PlxInitDialog(dialog);
-        return TRUE;
+    case WM_INITDIALOG: PlxInitDialog(dialog); return TRUE;
     case WM_COMMAND:
         if (wParam == IDOK) {
             OnOk(dialog);
@@ -74,7 +72,6 @@ BOOL GOTOLEVELMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         return FALSE;
-    default:
-        return GameDialogDefault(dialog, message, wParam, lParam, IDCANCEL);
+    default: return GameDialogDefault(dialog, message, wParam, lParam, IDCANCEL);
     }
 }

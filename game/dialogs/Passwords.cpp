@@ -144,8 +144,7 @@ BOOL PASSWORDMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         return FALSE;
-    default:
-        return GameDialogDefault(dialog, message, wParam, lParam, IDCANCEL);
+    default: return GameDialogDefault(dialog, message, wParam, lParam, IDCANCEL);
     }
 }
 

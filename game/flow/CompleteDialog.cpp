@@ -122,7 +122,6 @@ BOOL COMPLETEMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         return FALSE;
-    default:
-        return GameDialogDefault(dialog, message, wParam, lParam, CompleteOnwardId);
+    default: return GameDialogDefault(dialog, message, wParam, lParam, CompleteOnwardId);
     }
 }

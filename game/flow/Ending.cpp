@@ -13,7 +13,8 @@ namespace {
 
 constexpr int16_t ViewPixels = 288;
 
-const char ClosingCongratulation[] = "Congratulations, Quib!\nYou have come through every level and finished the game!";
+const char ClosingCongratulation[] =
+    "Congratulations, Quib!\nYou have come through every level and finished the game!";
 
 const char EndingStory[] =
     "With the last gate behind him, Quib climbs out into the sunshine with his pockets full of quibs. "

@@ -13,9 +13,9 @@ inline constexpr char BindingMarker[BindingMarkerBytes] = {'Q', 'X', 'B', 'I', '
 
 // Widths are hard limits: writers never write past a place's last byte.
 inline constexpr size_t SettingsFileNameWidth = 12;  // up to 11 characters and a zero byte
-inline constexpr size_t SettingsSectionWidth = 17;   // up to 16 characters, the 17th byte stays zero
-inline constexpr size_t DataFileNameWidth = 10;      // up to 9 characters and a zero byte
-inline constexpr size_t MessageFileNameWidth = 9;    // the name inside the corrupt-file message
+inline constexpr size_t SettingsSectionWidth = 17;  // up to 16 characters, the 17th byte stays zero
+inline constexpr size_t DataFileNameWidth = 10;  // up to 9 characters and a zero byte
+inline constexpr size_t MessageFileNameWidth = 9;  // the name inside the corrupt-file message
 inline constexpr size_t CorruptFileMessageBytes = 40;  // "Corrupt or inaccessible QUIBS.DAT file." and zero
 inline constexpr size_t MessageFileNameInMessage = 24;  // "Corrupt or inaccessible " comes first
 inline constexpr int TransitionLevelInstances = 2;
@@ -23,11 +23,11 @@ inline constexpr int LastLevelInstances = 3;
 
 // Offsets of the places from the start of the block (the marker).
 inline constexpr size_t SettingsFileNameOffset = 16;
-inline constexpr size_t SettingsSectionOffset = SettingsFileNameOffset + SettingsFileNameWidth;        // 28
-inline constexpr size_t DataFileNameOffset = SettingsSectionOffset + SettingsSectionWidth;             // 45
-inline constexpr size_t CorruptFileMessageOffset = DataFileNameOffset + DataFileNameWidth;             // 55
-inline constexpr size_t MessageFileNameOffset = CorruptFileMessageOffset + MessageFileNameInMessage;   // 79
-inline constexpr size_t LevelValuesOffset = CorruptFileMessageOffset + CorruptFileMessageBytes;        // 95
+inline constexpr size_t SettingsSectionOffset = SettingsFileNameOffset + SettingsFileNameWidth;  // 28
+inline constexpr size_t DataFileNameOffset = SettingsSectionOffset + SettingsSectionWidth;  // 45
+inline constexpr size_t CorruptFileMessageOffset = DataFileNameOffset + DataFileNameWidth;  // 55
+inline constexpr size_t MessageFileNameOffset = CorruptFileMessageOffset + MessageFileNameInMessage;  // 79
+inline constexpr size_t LevelValuesOffset = CorruptFileMessageOffset + CorruptFileMessageBytes;  // 95
 // Each level number is an unsigned little-endian 16-bit value; instance n counts from 1.
 // Transition level: 1 = the skip offer (StartLevel), 2 = the start of the ending (CompleteLevel).
 // Last level: 1 = the skip offer, 2 = the ending's count (PlayEnding), 3 = the start of the ending.
@@ -59,10 +59,10 @@ extern volatile BindingPlacesBlock BindingPlaces;
 
 // Each accessor reads its place afresh and answers a zero-terminated copy, cut at the place's
 // width; the copy stays valid until the same accessor runs again.
-const char* SettingsFileName();   // "DRX.ini" as shipped
-const char* SettingsSection();    // "Quibbix" as shipped
-const char* DataFileName();       // "DRX.dat" as shipped
-const char* CorruptFileMessage(); // shown up to its first zero byte
+const char* SettingsFileName();  // "DRX.ini" as shipped
+const char* SettingsSection();  // "Quibbix" as shipped
+const char* DataFileName();  // "DRX.dat" as shipped
+const char* CorruptFileMessage();  // shown up to its first zero byte
 // instance 1-2; 38 as shipped. 0 for an instance that does not exist.
 uint16_t TransitionLevel(int instance);
 // instance 1-3; 40 as shipped. 0 for an instance that does not exist.

@@ -13,7 +13,7 @@
 inline constexpr size_t FormDataMarkerBytes = 16;
 // Tools find the block in a program file by this marker at its start.
 inline constexpr char FormDataMarker[FormDataMarkerBytes] = {'Q', 'X', 'F', 'O', 'R', 'M', 'D', 'A',
-                                                            'T', 'A', 'B', 'L', 'O', 'C', 'K', '!'};
+                                                             'T', 'A', 'B', 'L', 'O', 'C', 'K', '!'};
 // Zero bytes at both ends keep every byte that differs between the forms at least this far from
 // anything outside the block (the binding places included).
 inline constexpr size_t FormDataGuardBytes = 160;
@@ -71,19 +71,23 @@ static_assert(offsetof(FormDataBlock, CoolingBlockPicture) == 866);
 extern const volatile FormDataBlock FormData;
 
 // The little-endian rule word at byte offset of the table (0 to 670, even).
-inline uint16_t FormRuleTableWord(size_t offset) {
+inline uint16_t FormRuleTableWord(size_t offset)
+{
     return uint16_t(FormData.TileRuleTable[offset] | (FormData.TileRuleTable[offset + 1] << 8));
 }
 
 inline bool FormSwitchOn(FormSwitch which) { return FormData.Switches[which] != 0; }
 
 // Whether level-set files of this FormatVariant are read.
-inline bool FormatVariantAccepted(uint16_t variant) {
-    if (variant > 15) return false;
+inline bool FormatVariantAccepted(uint16_t variant)
+{
+    if (variant > 15)
+        return false;
     uint16_t mask = uint16_t(FormData.AcceptedFormatVariants[0] | (FormData.AcceptedFormatVariants[1] << 8));
     return (mask >> variant) & 1;
 }
 
-inline CoolingBlockPictureChoice CoolingBlockPictureOf() {
+inline CoolingBlockPictureChoice CoolingBlockPictureOf()
+{
     return FormData.CoolingBlockPicture ? CoolingBlockShowsBlock : CoolingBlockShowsFloor;
 }

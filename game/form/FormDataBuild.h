@@ -13,11 +13,13 @@ struct Entry {
     Rule hero, block, creature;
 };
 
-constexpr Entry E(int hk, int hr, int bk, int br, int ck, int cr) {
+constexpr Entry E(int hk, int hr, int bk, int br, int ck, int cr)
+{
     return Entry{{uint8_t(hk), uint8_t(hr)}, {uint8_t(bk), uint8_t(br)}, {uint8_t(ck), uint8_t(cr)}};
 }
 
-constexpr void Put(FormDataBlock& b, int code, Entry e) {
+constexpr void Put(FormDataBlock& b, int code, Entry e)
+{
     const Rule rules[3] = {e.hero, e.block, e.creature};
     for (int m = 0; m < 3; ++m) {
         // Little-endian word: kind in the low byte, result in the high byte.
@@ -26,11 +28,13 @@ constexpr void Put(FormDataBlock& b, int code, Entry e) {
     }
 }
 
-constexpr void PutRange(FormDataBlock& b, int first, int last, Entry e) {
+constexpr void PutRange(FormDataBlock& b, int first, int last, Entry e)
+{
     for (int c = first; c <= last; ++c) Put(b, c, e);
 }
 
-constexpr FormDataBlock MakeFormDataBlock(bool patched) {
+constexpr FormDataBlock MakeFormDataBlock(bool patched)
+{
     FormDataBlock b{};
     for (size_t i = 0; i < FormDataMarkerBytes; ++i) b.Marker[i] = FormDataMarker[i];
 

@@ -52,9 +52,8 @@ bool ReadLengthAndBlock(FileHandle file, std::vector<uint8_t>& block)
 bool ReadRecordHead(FileHandle file, uint16_t level, uint16_t& timeLimit, uint16_t& quibsRequired)
 {
     uint16_t recordSize, number, layerMode;
-    return ReadWord(file, recordSize) && ReadWord(file, number) && number == level &&
-           ReadWord(file, timeLimit) && ReadWord(file, quibsRequired) && ReadWord(file, layerMode) &&
-           layerMode <= 1;
+    return ReadWord(file, recordSize) && ReadWord(file, number) && number == level && ReadWord(file, timeLimit) &&
+           ReadWord(file, quibsRequired) && ReadWord(file, layerMode) && layerMode <= 1;
 }
 
 // The data of one field entry as far as it lies inside the area.
@@ -63,7 +62,7 @@ struct FieldView {
     uint8_t declared;  // the entry's own length byte
     const uint8_t* data;
     size_t size;  // bytes of data inside the area
-    size_t offset; // of data from the start of the area
+    size_t offset;  // of data from the start of the area
 };
 
 template <class Visit>
@@ -120,16 +119,14 @@ void LoadLinks(RecordList<Link>& list, const FieldView& field, uint16_t recordBy
         list.count = 0;
         return;
     }
-    for (int16_t i = 0; i < n; ++i)
-        list[i] = links[static_cast<size_t>(i)];
+    for (int16_t i = 0; i < n; ++i) list[i] = links[static_cast<size_t>(i)];
     list.count = n;
 }
 
 bool DecodeTrapLink(const uint8_t* data, TrapLink& link)
 {
     uint16_t w[5];
-    for (int i = 0; i < 5; ++i)
-        w[i] = WordAt(data, static_cast<size_t>(2 * i), TrapLinkFileSize);
+    for (int i = 0; i < 5; ++i) w[i] = WordAt(data, static_cast<size_t>(2 * i), TrapLinkFileSize);
     if (!CellInBoard(w[0], w[1]) || !CellInBoard(w[2], w[3]))
         return false;
     link = {static_cast<int16_t>(w[0]), static_cast<int16_t>(w[1]), static_cast<int16_t>(w[2]),
@@ -140,8 +137,7 @@ bool DecodeTrapLink(const uint8_t* data, TrapLink& link)
 bool DecodeClonerLink(const uint8_t* data, ClonerLink& link)
 {
     uint16_t w[4];
-    for (int i = 0; i < 4; ++i)
-        w[i] = WordAt(data, static_cast<size_t>(2 * i), ClonerLinkFileSize);
+    for (int i = 0; i < 4; ++i) w[i] = WordAt(data, static_cast<size_t>(2 * i), ClonerLinkFileSize);
     if (!CellInBoard(w[0], w[1]) || !CellInBoard(w[2], w[3]))
         return false;
     link = {static_cast<int16_t>(w[0]), static_cast<int16_t>(w[1]), static_cast<int16_t>(w[2]),
@@ -152,7 +148,7 @@ bool DecodeClonerLink(const uint8_t* data, ClonerLink& link)
 void DefaultCorruptReport(const char* message);
 CorruptLevelSetReporter Reporter = DefaultCorruptReport;
 
-} // namespace
+}  // namespace
 
 uint16_t ReadDataFileHeader(FileHandle file)
 {
@@ -198,16 +194,14 @@ int DecodeLayerRle(const uint8_t* data, size_t length, uint8_t* layer)
         int count = data[pos + 1] == 0 ? 256 : data[pos + 1];
         uint8_t code = cell(data[pos + 2]);
         pos += 3;
-        while (count-- > 0 && filled < LayerCells)
-            layer[filled++] = code;
+        while (count-- > 0 && filled < LayerCells) layer[filled++] = code;
     }
     return filled;
 }
 
 void DescramblePassword(char* text)
 {
-    for (; *text; ++text)
-        *text = static_cast<char>(static_cast<uint8_t>(*text) ^ PasswordScrambleByte);
+    for (; *text; ++text) *text = static_cast<char>(static_cast<uint8_t>(*text) ^ PasswordScrambleByte);
 }
 
 void ParseLevelFields(const uint8_t* area, uint16_t length)
@@ -221,25 +215,15 @@ void ParseLevelFields(const uint8_t* area, uint16_t length)
         case QuibsRequiredField:
             Game->QuibsRequired = static_cast<int16_t>(WordAt(area, field.offset, length));
             break;
-        case TitleField:
-            CopyText(field, Game->LevelTitle, TitleMaxLength);
-            break;
-        case HintField:
-            CopyText(field, Game->LevelHint, HintMaxLength);
-            break;
-        case PlainPasswordField:
-            CopyText(field, Game->LevelPassword, PasswordMaxLength);
-            break;
+        case TitleField: CopyText(field, Game->LevelTitle, TitleMaxLength); break;
+        case HintField: CopyText(field, Game->LevelHint, HintMaxLength); break;
+        case PlainPasswordField: CopyText(field, Game->LevelPassword, PasswordMaxLength); break;
         case ScrambledPasswordField:
             CopyText(field, Game->LevelPassword, PasswordMaxLength);
             DescramblePassword(Game->LevelPassword);
             break;
-        case TrapLinksField:
-            LoadLinks(Game->TrapLinkList, field, TrapLinkFileSize, DecodeTrapLink);
-            break;
-        case ClonerLinksField:
-            LoadLinks(Game->ClonerLinkList, field, ClonerLinkFileSize, DecodeClonerLink);
-            break;
+        case TrapLinksField: LoadLinks(Game->TrapLinkList, field, TrapLinkFileSize, DecodeTrapLink); break;
+        case ClonerLinksField: LoadLinks(Game->ClonerLinkList, field, ClonerLinkFileSize, DecodeClonerLink); break;
         case CreatureListField: {
             int16_t n = 0;
             for (size_t at = 0; at + 2 <= field.size && n < ListedCreatureMax; at += 2) {
@@ -250,8 +234,7 @@ void ParseLevelFields(const uint8_t* area, uint16_t length)
             Game->ListedCreatureCount = n;
             break;
         }
-        default:
-            break;
+        default: break;
         }
         return true;
     });
@@ -380,4 +363,4 @@ void DefaultCorruptReport(const char* message)
     ShowGameMessage(Windows.MainWindow, message, GameMessageStop | GameMessageOk);
     PostExitCommand();
 }
-} // namespace
+}  // namespace

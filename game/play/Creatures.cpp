@@ -43,7 +43,7 @@ bool OnIce(int16_t x, int16_t y)
 struct CreatureTurn {
     HDC dc;
     TileCode code;  // the record's code
-    int16_t x, y;   // its cell
+    int16_t x, y;  // its cell
     int16_t result = StepBlocked;
     int16_t nx = 0, ny = 0, ndx = 0, ndy = 0;  // what the successful step handed back
 
@@ -125,21 +125,11 @@ void MoveCreatures(HDC dc, int16_t fourthTick)
         CreatureTurn turn{dc, rec.code, x, y};
 
         switch (CreatureKindOf(rec.code)) {
-        case LeftFirstCreature:
-            turn.TryInOrder(onTrapOrCloner ? "s" : "lsrb", dx, dy);
-            break;
-        case FireproofCreature:
-            turn.TryInOrder(onTrapOrCloner ? "s" : "srlb", dx, dy);
-            break;
-        case BackAndForthCreature:
-            turn.TryInOrder(onTrapOrCloner ? "s" : "sb", dx, dy);
-            break;
-        case WaterproofCreature:
-            turn.TryInOrder(onTrapOrCloner ? "s" : "slrb", dx, dy);
-            break;
-        case RightFirstCreature:
-            turn.TryInOrder(onTrapOrCloner ? "s" : "rslb", dx, dy);
-            break;
+        case LeftFirstCreature: turn.TryInOrder(onTrapOrCloner ? "s" : "lsrb", dx, dy); break;
+        case FireproofCreature: turn.TryInOrder(onTrapOrCloner ? "s" : "srlb", dx, dy); break;
+        case BackAndForthCreature: turn.TryInOrder(onTrapOrCloner ? "s" : "sb", dx, dy); break;
+        case WaterproofCreature: turn.TryInOrder(onTrapOrCloner ? "s" : "slrb", dx, dy); break;
+        case RightFirstCreature: turn.TryInOrder(onTrapOrCloner ? "s" : "rslb", dx, dy); break;
         case StraightOnlyCreature:
             if (!turn.Try(dx, dy)) {
                 DrawCell(dc, x, y);
@@ -235,12 +225,8 @@ int16_t StepCreature(HDC dc, int16_t& x, int16_t& y, int16_t& dx, int16_t& dy, u
 
         switch (r) {
         case CreatureCoversQuietly:
-        case CreatureCovers:
-            Bottom(nx, ny) = Top(nx, ny);
-            break;
-        case CreatureDies:
-            gone = true;
-            break;
+        case CreatureCovers: Bottom(nx, ny) = Top(nx, ny); break;
+        case CreatureDies: gone = true; break;
         case CreatureSlides:
             GetSlideDirection(x, y, nx, ny, sdx, sdy, MoverCreature, code);
             Bottom(nx, ny) = Top(nx, ny);
@@ -260,8 +246,7 @@ int16_t StepCreature(HDC dc, int16_t& x, int16_t& y, int16_t& dx, int16_t& dy, u
             Bottom(nx, ny) = Top(nx, ny);
             r = CreatureSlides;
             break;
-        default:
-            break;
+        default: break;
         }
         // A sliding creature that lands on anything but a slide tile stops sliding.
         if (r != CreatureSlides && Game->SliderList.count != 0)

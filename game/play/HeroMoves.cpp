@@ -109,9 +109,7 @@ int16_t MoveHero(HDC hdc, int16_t dx, int16_t dy, int16_t keyed, int16_t sound)
     {
         TileCode moverCode = NoTile;
         switch (rule) {
-        case HeroPicksUp:
-            PickUpItem(Top(nx, ny));
-            break;
+        case HeroPicksUp: PickUpItem(Top(nx, ny)); break;
         case HeroDies: {
             TileCode c = Top(nx, ny);
             g.DeathReason = c == Bomb    ? DeathByBomb
@@ -187,7 +185,9 @@ death:
     g.HeroX = nx;
     g.HeroY = ny;
     Bottom(nx, ny) = Top(nx, ny);
-    Top(nx, ny) = Bottom(nx, ny) == Water ? HeroDrowned : Bottom(nx, ny) == Fire ? HeroBurned : SetDirection(HeroNorth, dx, dy);
+    Top(nx, ny) = Bottom(nx, ny) == Water  ? HeroDrowned
+                  : Bottom(nx, ny) == Fire ? HeroBurned
+                                           : SetDirection(HeroNorth, dx, dy);
     CenterViewOnHero(hdc, nx, ny, hx, hy);
     PlaySoundEffect(QuibDeathSound, 1);
     DrawCell(hdc, nx, ny);

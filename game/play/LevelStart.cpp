@@ -145,7 +145,8 @@ int16_t StartLevel(int16_t level, int16_t restart)
     ClearInventory(0);
 
     if (restart) {
-        if (g.StepsThisAttempt > CostlyAttemptSteps && level != int16_t(TransitionLevel(1)) && level != int16_t(LastLevel(1))) {
+        if (g.StepsThisAttempt > CostlyAttemptSteps && level != int16_t(TransitionLevel(1)) &&
+            level != int16_t(LastLevel(1))) {
             g.CostlyDeaths = int16_t(g.CostlyDeaths + 1);
             // Only offer a level that the set holds: the loaded set's count is still in the record.
             if (g.CostlyDeaths >= CostlyDeathsBeforeOffer && level >= 1 && uint16_t(level) < g.LevelCount) {

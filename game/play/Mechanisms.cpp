@@ -113,8 +113,7 @@ void EnterTrap(int16_t tx, int16_t ty, int16_t ex, int16_t ey)
             break;
         }
     }
-    for (int16_t i = first; i <= last; ++i)
-        links[i].HoldFlag = hold;
+    for (int16_t i = first; i <= last; ++i) links[i].HoldFlag = hold;
 }
 
 int16_t PlaceCreature(TileCode code, int16_t x, int16_t y, int16_t dx, int16_t dy, int16_t force)
@@ -136,8 +135,7 @@ void ReleaseTrap(int16_t bx, int16_t by, int16_t interrupt)
     int16_t first = 0, last = 0;
     if (!FindTrapLinkRun(links[link].trapCellX, links[link].trapCellY, first, last))
         return;
-    for (int16_t i = first; i <= last; ++i)
-        links[i].HoldFlag = 0;
+    for (int16_t i = first; i <= last; ++i) links[i].HoldFlag = 0;
 }
 
 void ActivateCloner(HDC hdc, int16_t bx, int16_t by, int16_t interrupt)
@@ -287,8 +285,7 @@ int16_t FindTrapLinkRun(int16_t tx, int16_t ty, int16_t& first, int16_t& last)
         return 0;
     auto& links = Game->TrapLinkList;
     int16_t end = start;
-    while (end + 1 < links.count && links[end + 1].trapCellX == tx && links[end + 1].trapCellY == ty)
-        ++end;
+    while (end + 1 < links.count && links[end + 1].trapCellX == tx && links[end + 1].trapCellY == ty) ++end;
     first = start;
     last = end;
     return 1;
@@ -304,10 +301,7 @@ int16_t FindTeleport(int16_t x, int16_t y)
     return FindRecordAt(Game->TeleportList, &CellPos::x, &CellPos::y, x, y);
 }
 
-int16_t AddTeleport(int16_t x, int16_t y)
-{
-    return AppendCell(Game->TeleportList, TeleportListStep, x, y);
-}
+int16_t AddTeleport(int16_t x, int16_t y) { return AppendCell(Game->TeleportList, TeleportListStep, x, y); }
 
 int16_t AddTrapLink(int16_t bx, int16_t by)
 {

@@ -9,8 +9,8 @@
 
 namespace {
 
-int16_t MoveObjectCore(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code,
-                       ButtonList* list, PressRecord* record)
+int16_t MoveObjectCore(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, ButtonList* list,
+                       PressRecord* record)
 {
     // The shipped form defers the presses to a list; the other form presses during the move or
     // notes a single press in the hero's record.
@@ -39,9 +39,7 @@ int16_t MoveObjectCore(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, ui
         int16_t sdx = dx, sdy = dy;
         TileCode moverCode = code;
         switch (r) {
-        case BlockCovers:
-            Bottom(ex, ey) = Top(ex, ey);
-            break;
+        case BlockCovers: Bottom(ex, ey) = Top(ex, ey); break;
         case BlockSinks:
             PlaySoundEffect(SplashSound, 1);
             place = Soil;
@@ -66,14 +64,9 @@ int16_t MoveObjectCore(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, ui
             Bottom(ex, ey) = Top(ex, ey);
             r = BlockSlides;
             break;
-        case BlockQuenchesFire:
-            place = Water;
-            break;
-        case BlockFreezesWater:
-            place = Ice;
-            break;
-        default:
-            break;
+        case BlockQuenchesFire: place = Water; break;
+        case BlockFreezesWater: place = Ice; break;
+        default: break;
         }
         if (r != BlockSlides && r != BlockTrapped && Game->SliderList.count != 0)
             RemoveSlider(t, x, y, 1);
@@ -115,20 +108,17 @@ fail:
 
 }  // namespace
 
-int16_t MoveObject(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code,
-                   ButtonList* list)
+int16_t MoveObject(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, ButtonList* list)
 {
     return MoveObjectCore(hdc, x, y, dx, dy, code, list, nullptr);
 }
 
-int16_t MoveObject(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code,
-                   PressRecord* record)
+int16_t MoveObject(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, PressRecord* record)
 {
     return MoveObjectCore(hdc, x, y, dx, dy, code, nullptr, record);
 }
 
-int16_t PushBlock(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code,
-                  ButtonList* list)
+int16_t PushBlock(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, ButtonList* list)
 {
     if (IsOnBoard(x, y)) {
         // A sliding object cannot be pushed along its slide axis.
@@ -147,8 +137,8 @@ int16_t MoveObjectAndPress(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy
     return moved;
 }
 
-void GetSlideDirection(int16_t x, int16_t y, int16_t nx, int16_t ny, int16_t& dx, int16_t& dy,
-                       int16_t kind, uint8_t& code)
+void GetSlideDirection(int16_t x, int16_t y, int16_t nx, int16_t ny, int16_t& dx, int16_t& dy, int16_t kind,
+                       uint8_t& code)
 {
     if (!IsOnBoard(nx, ny))
         return;
@@ -164,7 +154,11 @@ void GetSlideDirection(int16_t x, int16_t y, int16_t nx, int16_t ny, int16_t& dx
             MoverRecord* added = AddSlider();
             if (!added)
                 return;
-            *added = MoverRecord{code == NoTile && IsOnBoard(x, y) ? Top(x, y) : code, x, y, dx, dy,
+            *added = MoverRecord{code == NoTile && IsOnBoard(x, y) ? Top(x, y) : code,
+                                 x,
+                                 y,
+                                 dx,
+                                 dy,
                                  int16_t(kind == MoverCreature ? 1 : 0)};
             slider = int16_t(Game->SliderList.count - 1);
         } else {
@@ -180,38 +174,93 @@ void GetSlideDirection(int16_t x, int16_t y, int16_t nx, int16_t ny, int16_t& dx
     switch (c) {
     case Ice:
     case Teleport:
-    case Trap: vx = dx; vy = dy; break;
-    case ForceFloorSouth: vx = 0; vy = 1; break;
-    case ForceFloorNorth: vx = 0; vy = -1; break;
-    case ForceFloorEast: vx = 1; vy = 0; break;
-    case ForceFloorWest: vx = -1; vy = 0; break;
+    case Trap:
+        vx = dx;
+        vy = dy;
+        break;
+    case ForceFloorSouth:
+        vx = 0;
+        vy = 1;
+        break;
+    case ForceFloorNorth:
+        vx = 0;
+        vy = -1;
+        break;
+    case ForceFloorEast:
+        vx = 1;
+        vy = 0;
+        break;
+    case ForceFloorWest:
+        vx = -1;
+        vy = 0;
+        break;
     case ForceFloorRandom:
         switch (RandomBelow(4)) {
-        case 0: vx = 0; vy = -1; break;
-        case 1: vx = 0; vy = 1; break;
-        case 2: vx = -1; vy = 0; break;
-        default: vx = 1; vy = 0; break;
+        case 0:
+            vx = 0;
+            vy = -1;
+            break;
+        case 1:
+            vx = 0;
+            vy = 1;
+            break;
+        case 2:
+            vx = -1;
+            vy = 0;
+            break;
+        default:
+            vx = 1;
+            vy = 0;
+            break;
         }
         break;
     case IceCornerNorthWest:
-        if (dx == -1 && dy == 0) { vx = 0; vy = 1; }
-        else if (dx == 0 && dy == -1) { vx = 1; vy = 0; }
-        else { vx = int16_t(-dx); vy = int16_t(-dy); }
+        if (dx == -1 && dy == 0) {
+            vx = 0;
+            vy = 1;
+        } else if (dx == 0 && dy == -1) {
+            vx = 1;
+            vy = 0;
+        } else {
+            vx = int16_t(-dx);
+            vy = int16_t(-dy);
+        }
         break;
     case IceCornerNorthEast:
-        if (dx == 0 && dy == -1) { vx = -1; vy = 0; }
-        else if (dx == 1 && dy == 0) { vx = 0; vy = 1; }
-        else { vx = int16_t(-dx); vy = int16_t(-dy); }
+        if (dx == 0 && dy == -1) {
+            vx = -1;
+            vy = 0;
+        } else if (dx == 1 && dy == 0) {
+            vx = 0;
+            vy = 1;
+        } else {
+            vx = int16_t(-dx);
+            vy = int16_t(-dy);
+        }
         break;
     case IceCornerSouthEast:
-        if (dx == 0 && dy == 1) { vx = -1; vy = 0; }
-        else if (dx == 1 && dy == 0) { vx = 0; vy = -1; }
-        else { vx = int16_t(-dx); vy = int16_t(-dy); }
+        if (dx == 0 && dy == 1) {
+            vx = -1;
+            vy = 0;
+        } else if (dx == 1 && dy == 0) {
+            vx = 0;
+            vy = -1;
+        } else {
+            vx = int16_t(-dx);
+            vy = int16_t(-dy);
+        }
         break;
     case IceCornerSouthWest:
-        if (dx == -1 && dy == 0) { vx = 0; vy = -1; }
-        else if (dx == 0 && dy == 1) { vx = 1; vy = 0; }
-        else { vx = int16_t(-dx); vy = int16_t(-dy); }
+        if (dx == -1 && dy == 0) {
+            vx = 0;
+            vy = -1;
+        } else if (dx == 0 && dy == 1) {
+            vx = 1;
+            vy = 0;
+        } else {
+            vx = int16_t(-dx);
+            vy = int16_t(-dy);
+        }
         break;
     default: break;
     }

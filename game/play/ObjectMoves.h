@@ -33,17 +33,14 @@ inline constexpr PressRecord* NoPressRecord = nullptr;
 
 // Moves the object at (x, y) one step (dx, dy); code is the code to place at the destination, or
 // NoTile for the object's own code. Result 1 when the object moved, 0 when it did not.
-int16_t MoveObject(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code,
-                   ButtonList* list);
+int16_t MoveObject(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, ButtonList* list);
 
 // The unpatched form's object move: a button it comes to rest on is pressed during the move when no
 // record is given, or noted in the record when one is.
-int16_t MoveObject(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code,
-                   PressRecord* record);
+int16_t MoveObject(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, PressRecord* record);
 
 // A push: refused at once (0) for a sliding object pushed along its slide axis, else MoveObject.
-int16_t PushBlock(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code,
-                  ButtonList* list);
+int16_t PushBlock(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, ButtonList* list);
 
 // MoveObject with a list of its own, whose buttons are then pressed (interrupt 0) whatever the
 // result. Returns MoveObject's result.
@@ -53,5 +50,5 @@ int16_t MoveObjectAndPress(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy
 // cell) while travelling (dx, dy); the vector is written back to dx, dy. For the hero it sets
 // HeroSliding; for an object or creature it registers or updates its SliderList record, and for a
 // creature (code not NoTile) it turns code to face the slide and hands it back.
-void GetSlideDirection(int16_t x, int16_t y, int16_t nx, int16_t ny, int16_t& dx, int16_t& dy,
-                       int16_t kind, uint8_t& code);
+void GetSlideDirection(int16_t x, int16_t y, int16_t nx, int16_t ny, int16_t& dx, int16_t& dy, int16_t kind,
+                       uint8_t& code);

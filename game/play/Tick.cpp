@@ -94,7 +94,8 @@ int16_t StartGameTimer(int16_t id)
         return 0;
     if (SetBoardTimer(uint16_t(id), period))
         return 1;
-    ShowGameMessage(Windows.MainWindow, "Not enough system timers are available.", GameMessageExclamation | GameMessageOk);
+    ShowGameMessage(Windows.MainWindow, "Not enough system timers are available.",
+                    GameMessageExclamation | GameMessageOk);
     PostExitCommand();
     return 0;
 }

@@ -3,8 +3,8 @@
 
 #include "play/PlayTypes.h"
 
-inline constexpr int16_t GameTimer = 1;        // 110 ms
-inline constexpr int16_t SlowGameTimer = 2;    // 220 ms; known, never started
+inline constexpr int16_t GameTimer = 1;  // 110 ms
+inline constexpr int16_t SlowGameTimer = 2;  // 220 ms; known, never started
 inline constexpr UINT GameTimerPeriod = 110;
 inline constexpr UINT SlowGameTimerPeriod = 220;
 

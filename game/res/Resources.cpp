@@ -84,7 +84,8 @@ const DlgItemDef GoToItems[] = {
 const DlgTemplateDef GoTo = {Frame, 0, 0, 151, 94, "Go To Level", "Helv", 8, GoToItems, 7};
 
 const DlgItemDef BestTimesItems[] = {
-    {"LISTBOX", "", BestTimesListId, 7, 49, 144, 81, LBS_NOTIFY | LBS_USETABSTOPS | WS_BORDER | WS_VSCROLL | WS_TABSTOP},
+    {"LISTBOX", "", BestTimesListId, 7, 49, 144, 81,
+     LBS_NOTIFY | LBS_USETABSTOPS | WS_BORDER | WS_VSCROLL | WS_TABSTOP},
     {"STATIC", "Level number, seconds left, level score:", -1, 7, 36, 144, 8, Text},
     {"BUTTON", "OK", IDOK, 31, 138, 40, 14, DefButton},
     {"BUTTON", "Go To", BestTimesGoToId, 87, 138, 40, 14, Button | WS_DISABLED},

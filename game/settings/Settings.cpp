@@ -32,14 +32,11 @@ struct SoundKey {
 };
 
 constexpr SoundKey SoundKeys[SoundCount] = {
-    {"PickUpToolSound", "blip2.wav"},   {"OpenDoorSound", "door.wav"},
-    {"QuibDeathSound", "bummer.wav"},   {"LevelCompleteSound", "ditty1.wav"},
-    {"SocketSound", "chimes.wav"},      {"BlockedMoveSound", "oof3.wav"},
-    {"ThiefSound", "strike.wav"},       {"SoundOnSound", "chimes.wav"},
-    {"PickUpQuibSound", "click3.wav"},  {"SwitchSound", "pop2.wav"},
-    {"SplashSound", "water2.wav"},      {"BombSound", "hit3.wav"},
-    {"TeleportSound", "teleport.wav"},  {"TickSound", "click1.wav"},
-    {"QuibDeathByTimeSound", "bell.wav"},
+    {"PickUpToolSound", "blip2.wav"},     {"OpenDoorSound", "door.wav"},  {"QuibDeathSound", "bummer.wav"},
+    {"LevelCompleteSound", "ditty1.wav"}, {"SocketSound", "chimes.wav"},  {"BlockedMoveSound", "oof3.wav"},
+    {"ThiefSound", "strike.wav"},         {"SoundOnSound", "chimes.wav"}, {"PickUpQuibSound", "click3.wav"},
+    {"SwitchSound", "pop2.wav"},          {"SplashSound", "water2.wav"},  {"BombSound", "hit3.wav"},
+    {"TeleportSound", "teleport.wav"},    {"TickSound", "click1.wav"},    {"QuibDeathByTimeSound", "bell.wav"},
 };
 
 // The bound names, read afresh for every call: a rewritten copy of the program file binds itself
@@ -66,8 +63,7 @@ void WriteValue(const char* key, const char* value)
 // first other character. The magnitude is kept to 64 bits; callers narrow it.
 int64_t DecimalValue(const char* text, const char* end)
 {
-    while (text < end && (*text == ' ' || *text == '\t'))
-        ++text;
+    while (text < end && (*text == ' ' || *text == '\t')) ++text;
     bool negative = false;
     if (text < end && (*text == '-' || *text == '+'))
         negative = *text++ == '-';
@@ -78,7 +74,7 @@ int64_t DecimalValue(const char* text, const char* end)
     return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
 }
 
-} // namespace
+}  // namespace
 
 const char* SettingKeyName(int16_t id, int32_t* defaultValue)
 {
@@ -136,8 +132,7 @@ void WriteLongSetting(int16_t id, int32_t value)
     WriteValue(key, text);
 }
 
-int ReadLevelProgress(int16_t level, char* password, size_t passwordSize, int16_t* timeLeft,
-                      int32_t* score)
+int ReadLevelProgress(int16_t level, char* password, size_t passwordSize, int16_t* timeLeft, int32_t* score)
 {
     char key[16];
     LevelKey(level, key);
@@ -197,10 +192,7 @@ void WriteLevelProgress(int16_t level, int16_t timeLeft, int32_t score)
     WriteValue(key, value);
 }
 
-const char* SoundKeyName(int index)
-{
-    return index >= 0 && index < SoundCount ? SoundKeys[index].key : nullptr;
-}
+const char* SoundKeyName(int index) { return index >= 0 && index < SoundCount ? SoundKeys[index].key : nullptr; }
 
 const char* DefaultSoundFile(int index)
 {
@@ -226,14 +218,12 @@ int16_t ReadMediaPath(int16_t index, char* buffer, int16_t size, int isSound)
         if (isSound) {
             std::snprintf(buffer, static_cast<size_t>(size), "%s", DefaultSoundFile(index));
         } else if (index == 0 || index == 1) {
-            std::snprintf(buffer, static_cast<size_t>(size), "%s",
-                          index == 0 ? "quib01.mid" : "quib02.mid");
+            std::snprintf(buffer, static_cast<size_t>(size), "%s", index == 0 ? "quib01.mid" : "quib02.mid");
         } else if (index == 2) {
             char folder[MediaPathSize];
             uint32_t n = GetWindowsDirectory(folder, sizeof folder);
             bool separated = n > 0 && n < sizeof folder && folder[n - 1] == '\\';
-            std::snprintf(buffer, static_cast<size_t>(size), "%s%scanyon.mid", folder,
-                          separated ? "" : "\\");
+            std::snprintf(buffer, static_cast<size_t>(size), "%s%scanyon.mid", folder, separated ? "" : "\\");
         } else {
             buffer[0] = '\0';
             return 0;

@@ -44,8 +44,7 @@ void WriteLongSetting(int16_t id, int32_t value);
 // Reads and splits the "Level%d" value of level. Each output may be null. password receives at
 // most passwordSize - 1 characters and a zero byte. 0 when there is no record; the outputs are
 // then untouched. timeLeft and score are -1 when the record does not hold them.
-int ReadLevelProgress(int16_t level, char* password, size_t passwordSize, int16_t* timeLeft,
-                      int32_t* score);
+int ReadLevelProgress(int16_t level, char* password, size_t passwordSize, int16_t* timeLeft, int32_t* score);
 
 // Writes the "Level%d" value of level with LevelPassword of GameState: the visited form when
 // timeLeft is negative, else the completed form.

@@ -66,10 +66,7 @@ void CloseMidiDevice()
         g_mciSendCommand(MidiDeviceId, MCI_CLOSE, 0, nullptr);
 }
 
-void SwitchMusicOff()
-{
-    SendMessage(Windows.MainWindow, WM_COMMAND, CmdBackgroundMusic, 0);
-}
+void SwitchMusicOff() { SendMessage(Windows.MainWindow, WM_COMMAND, CmdBackgroundMusic, 0); }
 }  // namespace
 
 void SetSoundEffectHook(SoundEffectHook hook, void* context)
@@ -123,8 +120,7 @@ void LoadMediaPaths()
         if (length > 0)
             g_soundPaths[sound] = CopyPath(buffer, length);
     }
-    for (char*& path : g_midiPaths)
-        FreePath(path);
+    for (char*& path : g_midiPaths) FreePath(path);
     int16_t count = ReadMusicFileCount();
     MidiFileCount = count < 0 ? 0 : (count > MusicFileLimit ? MusicFileLimit : count);
     for (int16_t index = 0; index < MidiFileCount; ++index) {
@@ -140,10 +136,7 @@ const char* SoundPath(int16_t sound)
     return sound >= 0 && sound < SoundEffectCount ? g_soundPaths[sound] : nullptr;
 }
 
-const char* MidiPath(int16_t index)
-{
-    return index >= 0 && index < MidiFileCount ? g_midiPaths[index] : nullptr;
-}
+const char* MidiPath(int16_t index) { return index >= 0 && index < MidiFileCount ? g_midiPaths[index] : nullptr; }
 
 void PlaySoundEffect(int16_t sound, int16_t interrupt)
 {
@@ -230,8 +223,7 @@ int16_t PlayLevelMusic(int16_t level)
     for (;;) {
         // Missing entries drop out for good; the ones after move down in their order.
         while (!g_midiPaths[i]) {
-            for (int16_t k = i; k + 1 < MidiFileCount; ++k)
-                g_midiPaths[k] = g_midiPaths[k + 1];
+            for (int16_t k = i; k + 1 < MidiFileCount; ++k) g_midiPaths[k] = g_midiPaths[k + 1];
             g_midiPaths[MidiFileCount - 1] = nullptr;
             --MidiFileCount;
             if (MidiFileCount == 0) {
@@ -269,10 +261,7 @@ void StopMusic()
     MusicPlaying = 0;
 }
 
-void SuspendMusic()
-{
-    StopMusic();
-}
+void SuspendMusic() { StopMusic(); }
 
 void ResumeMusic()
 {
@@ -293,10 +282,8 @@ void ReleaseMedia()
 {
     if (g_sndPlaySound)
         g_sndPlaySound(nullptr, 0);
-    for (char*& path : g_soundPaths)
-        FreePath(path);
-    for (char*& path : g_midiPaths)
-        FreePath(path);
+    for (char*& path : g_soundPaths) FreePath(path);
+    for (char*& path : g_midiPaths) FreePath(path);
     MidiFileCount = 0;
 }
 

@@ -26,7 +26,8 @@ constexpr int HintSmallestPoints = 6;
 // Hint window: a child of the info panel covering the quibs counter and the inventory.
 constexpr int HintLeft = 13, HintTop = 139, HintWidth = 128, HintHeight = 146;
 
-void PaintCounter(HWND window, HDC dc) {
+void PaintCounter(HWND window, HDC dc)
+{
     int16_t images[3];
     const uint16_t flags = GetWindowWord(window, CounterFlags);
     CounterImages(GetWindowWord(window, CounterValue), flags, images);
@@ -38,7 +39,8 @@ void PaintCounter(HWND window, HDC dc) {
     for (int i = 0; i < 3; ++i) DrawDigit(dc, int16_t(x0 + i * DigitWidth), int16_t(y0), images[i], highlight);
 }
 
-void PaintInventory(HDC dc) {
+void PaintInventory(HDC dc)
+{
     for (int slot = 0; slot < InventorySlots; ++slot) {
         const TileCode item = InventorySlotItem[slot];
         const TileCode shown = Inventory[item - KeyCyan] != 0 ? item : Floor;
@@ -46,7 +48,8 @@ void PaintInventory(HDC dc) {
     }
 }
 
-void PaintHint(HWND window, HDC dc) {
+void PaintHint(HWND window, HDC dc)
+{
     RECT r;
     GetClientRect(window, &r);
     InflateRect(&r, -3, -3);
@@ -68,12 +71,14 @@ void PaintHint(HWND window, HDC dc) {
         RECT measure = r;
         DrawText(dc, text, -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
         const bool done = measure.bottom <= r.bottom || points <= HintSmallestPoints;
-        if (done) DrawText(dc, text, -1, &r, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+        if (done)
+            DrawText(dc, text, -1, &r, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
         if (font) {
             SelectObject(dc, oldFont);
             DeleteObject(font);
         }
-        if (done) break;
+        if (done)
+            break;
     }
     SetBkColor(dc, oldBack);
     SetTextColor(dc, oldText);
@@ -83,7 +88,8 @@ void RepaintWindow(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
 }  // namespace
 
-void CounterImages(uint16_t value, uint16_t flags, int16_t images[3]) {
+void CounterImages(uint16_t value, uint16_t flags, int16_t images[3])
+{
     if (flags & CounterDashes) {
         images[0] = images[1] = images[2] = DashDigit;
         return;
@@ -100,7 +106,8 @@ void CounterImages(uint16_t value, uint16_t flags, int16_t images[3]) {
     images[2] = int16_t(units);
 }
 
-void UpdateInfoPanel(uint16_t flags) {
+void UpdateInfoPanel(uint16_t flags)
+{
     if (flags & InfoTime) {
         const int16_t seconds = LevelCounters.SecondsLeft;
         SetWindowWord(Windows.TimeCounterWindow, CounterValue, WORD(seconds));
@@ -119,7 +126,8 @@ void UpdateInfoPanel(uint16_t flags) {
         SetWindowWord(Windows.LevelCounterWindow, CounterValue, WORD(Game ? Game->Level : 0));
         RepaintWindow(Windows.LevelCounterWindow);
     }
-    if (flags & InfoInventory) RepaintWindow(Windows.InventoryWindow);
+    if (flags & InfoInventory)
+        RepaintWindow(Windows.InventoryWindow);
     if (flags & InfoHint) {
         if (Game && IsOnBoard(Game->HeroX, Game->HeroY) && Bottom(Game->HeroX, Game->HeroY) == HintSpot)
             ShowHintWindow();
@@ -129,25 +137,31 @@ void UpdateInfoPanel(uint16_t flags) {
     InventoryChanged = 0;
 }
 
-void ShowHintWindow() {
-    if (HintWindow) return;
+void ShowHintWindow()
+{
+    if (HintWindow)
+        return;
     HintWindow = CreateWindow("HintClass", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, HintLeft, HintTop,
-                              HintWidth, HintHeight, Windows.InfoWindow, HMENU(HintWindowId), ProgramInstance, nullptr);
+                              HintWidth, HintHeight, Windows.InfoWindow, HMENU(HintWindowId), ProgramInstance,
+                              nullptr);
     if (HintWindow) {
         ShowWindow(Windows.QuibsCounterWindow, SW_HIDE);
         ShowWindow(Windows.InventoryWindow, SW_HIDE);
     }
 }
 
-void HideHintWindow() {
-    if (!HintWindow) return;
+void HideHintWindow()
+{
+    if (!HintWindow)
+        return;
     DestroyWindow(HintWindow);
     HintWindow = 0;
     ShowWindow(Windows.QuibsCounterWindow, SW_SHOW);
     ShowWindow(Windows.InventoryWindow, SW_SHOW);
 }
 
-const char* DeathMessageText(int16_t reason) {
+const char* DeathMessageText(int16_t reason)
+{
     switch (reason) {
     case DeathByFire: return "Ooops! Don't step in the fire without fire boots!";
     case DeathByWater: return "Ooops! Quib can't swim without flippers!";
@@ -159,7 +173,8 @@ const char* DeathMessageText(int16_t reason) {
     }
 }
 
-int16_t ShowDeathMessage() {
+int16_t ShowDeathMessage()
+{
     // With the switch off the box makes no beep; the death sound has just played.
     const int16_t saved = SoundsOn;
     SoundsOn = 0;
@@ -168,14 +183,17 @@ int16_t ShowDeathMessage() {
     return int16_t(answer);
 }
 
-int16_t LoadDigitImages() {
+int16_t LoadDigitImages()
+{
     HRSRC found = FindResource(ProgramInstance, MAKEINTRESOURCE(DigitResource), RT_BITMAP);
-    if (!found) return 0;
+    if (!found)
+        return 0;
     // Every image is read straight from the resource, so it must hold all 24 of them.
     if (SizeofResource(ProgramInstance, found) < DWORD(DigitHeaderBytes) + DWORD(DibImageBytes) * DigitImageCount)
         return 0;
     HGLOBAL loaded = LoadResource(ProgramInstance, found);
-    if (!loaded) return 0;
+    if (!loaded)
+        return 0;
     const void* bits = LockResource(loaded);
     if (!bits) {
         FreeResource(loaded);
@@ -183,28 +201,37 @@ int16_t LoadDigitImages() {
     }
     DigitHandle = loaded;
     DigitBits = static_cast<const uint8_t*>(bits);
-    for (int k = 0; k < DigitImageCount; ++k) DigitImageOffsets[k] = uint16_t(DigitHeaderBytes + DibImageBytes * k);
+    for (int k = 0; k < DigitImageCount; ++k)
+        DigitImageOffsets[k] = uint16_t(DigitHeaderBytes + DibImageBytes * k);
     return 1;
 }
 
-void FreeDigitImages() {
-    if (!DigitHandle) return;
+void FreeDigitImages()
+{
+    if (!DigitHandle)
+        return;
     UnlockResource(DigitHandle);
     FreeResource(DigitHandle);
     DigitHandle = 0;
     DigitBits = nullptr;
 }
 
-void DrawDigit(HDC dc, int16_t x, int16_t y, int16_t digit, int16_t highlight) {
-    if (!DigitBits) return;
-    if (digit < 0 || digit > DashDigit) digit = DashDigit;  // stays inside the images
+void DrawDigit(HDC dc, int16_t x, int16_t y, int16_t digit, int16_t highlight)
+{
+    if (!DigitBits)
+        return;
+    if (digit < 0 || digit > DashDigit)
+        digit = DashDigit;  // stays inside the images
     const int image = digit + ((highlight || ColorMode == MonochromeMode) ? HighlightedDigits : 0);
-    SetDIBitsToDevice(dc, x, y, DigitWidth, DigitHeight, 0, 0, 0, DigitHeight, DigitBits + DigitImageOffsets[image],
-                      reinterpret_cast<const BITMAPINFO*>(DigitBits), DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, x, y, DigitWidth, DigitHeight, 0, 0, 0, DigitHeight,
+                      DigitBits + DigitImageOffsets[image], reinterpret_cast<const BITMAPINFO*>(DigitBits),
+                      DIB_RGB_COLORS);
 }
 
-LRESULT COUNTERWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
+LRESULT COUNTERWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProc(window, message, wParam, lParam);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     PaintCounter(window, dc);
@@ -212,8 +239,10 @@ LRESULT COUNTERWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     return 0;
 }
 
-LRESULT INVENTORYWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
+LRESULT INVENTORYWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProc(window, message, wParam, lParam);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     PaintInventory(dc);
@@ -221,11 +250,14 @@ LRESULT INVENTORYWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return 0;
 }
 
-LRESULT HINTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT) return DefWindowProc(window, message, wParam, lParam);
+LRESULT HINTWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProc(window, message, wParam, lParam);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
-    if (Game) PaintHint(window, dc);
+    if (Game)
+        PaintHint(window, dc);
     EndPaint(window, &ps);
     return 0;
 }

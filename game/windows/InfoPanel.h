@@ -25,7 +25,7 @@ inline constexpr int16_t DigitWidth = 17;
 inline constexpr int16_t DigitHeight = 23;
 inline constexpr int DigitResource = 200;
 inline constexpr uint16_t DibImageBytes = 4 * ((DigitWidth * 4 + 31) / 32) * DigitHeight;  // 276
-inline constexpr uint16_t DigitHeaderBytes = 40 + 16 * 4;                                  // 104
+inline constexpr uint16_t DigitHeaderBytes = 40 + 16 * 4;  // 104
 
 // Byte offsets of the 24 images in the locked resource.
 extern uint16_t DigitImageOffsets[DigitImageCount];

@@ -30,10 +30,7 @@ void Help(HWND window, WORD command, const char* keyword)
     PlxHelp(ProgramInstance, window, command, keyword ? DWORD(PtrParam(keyword)) : 0);
 }
 
-bool MayEnter(HWND window, int16_t level)
-{
-    return AskLevelPassword(window, level) != 0;
-}
+bool MayEnter(HWND window, int16_t level) { return AskLevelPassword(window, level) != 0; }
 
 void SwitchColor(HWND window)
 {
@@ -80,16 +77,12 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam)
         ShowWindow(window, SW_HIDE);
         DestroyWindow(window);
         return 0;
-    case CmdContents:
-        Help(window, PlxHelpKey, "Contents");
-        return 0;
+    case CmdContents: Help(window, PlxHelpKey, "Contents"); return 0;
     case CmdIgnorePasswords:
         Shell.IgnorePasswords = Shell.IgnorePasswords ? 0 : 1;
         CheckItem(window, CmdIgnorePasswords, Shell.IgnorePasswords != 0);
         return 0;
-    case CmdHowToUseHelp:
-        Help(window, PlxHelpHelpOnHelp, nullptr);
-        return 0;
+    case CmdHowToUseHelp: Help(window, PlxHelpHelpOnHelp, nullptr); return 0;
     case CmdNext:
         if (MayEnter(window, int16_t(level + 1)))
             StartLevel(int16_t(level + 1), 0);
@@ -98,9 +91,7 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam)
         if (level > 1 && MayEnter(window, int16_t(level - 1)))
             StartLevel(int16_t(level - 1), 0);
         return 0;
-    case CmdRestart:
-        StartLevel(level, 1);
-        return 0;
+    case CmdRestart: StartLevel(level, 1); return 0;
     case CmdNewGame:
         if (ReadSetting(SettingHighestLevel) != 1 &&
             ShowGameMessage(Windows.MainWindow, NewGameQuestion, MB_ICONQUESTION | MB_YESNO) != IDYES)
@@ -148,16 +139,9 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam)
             StartLevel(GoToChosenLevel, 0);
         return 0;
     }
-    case CmdHowToPlay:
-        Help(window, PlxHelpKey, "How To Play");
-        return 0;
-    case CmdCommands:
-        Help(window, PlxHelpKey, "Commands");
-        return 0;
-    case CmdColor:
-        SwitchColor(window);
-        return 0;
-    default:
-        return DefWindowProc(window, message, command, lParam);
+    case CmdHowToPlay: Help(window, PlxHelpKey, "How To Play"); return 0;
+    case CmdCommands: Help(window, PlxHelpKey, "Commands"); return 0;
+    case CmdColor: SwitchColor(window); return 0;
+    default: return DefWindowProc(window, message, command, lParam);
     }
 }

@@ -32,62 +32,75 @@ constexpr UINT McmNotifySuccessful = 1;
 // that code still running below a nested loop (a dialog inside a tick) never sees it freed.
 bool ReleasePending = false;
 
-bool IsMinimizeCommand(int show) { return show == SW_SHOWMINIMIZED || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE; }
+bool IsMinimizeCommand(int show)
+{
+    return show == SW_SHOWMINIMIZED || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE;
+}
 
 // A key press or click takes the start-of-level banner down and lets play go on.
-void TakeBannerDown() {
-    if (!Game || !Game->BannerShown) return;
+void TakeBannerDown()
+{
+    if (!Game || !Game->BannerShown)
+        return;
     Game->BannerShown = 0;
     InvalidateRect(Windows.BoardWindow, nullptr, FALSE);
     UpdateWindow(Windows.BoardWindow);
     LeaveBusy();
 }
 
-void NoteChordKey(HWND hwnd, WPARAM key) {
-    if (GetKeyState(VK_CONTROL) >= 0) return;
+void NoteChordKey(HWND hwnd, WPARAM key)
+{
+    if (GetKeyState(VK_CONTROL) >= 0)
+        return;
     for (int k = 0; k < 3; ++k)
-        if (int(key) == ChordKeys[k][0] || int(key) == ChordKeys[k][1]) Shell.ChordMask = int16_t(Shell.ChordMask | (1 << k));
-    if (Shell.ChordMask != 7 || Shell.IgnorePasswordsItemAdded) return;
+        if (int(key) == ChordKeys[k][0] || int(key) == ChordKeys[k][1])
+            Shell.ChordMask = int16_t(Shell.ChordMask | (1 << k));
+    if (Shell.ChordMask != 7 || Shell.IgnorePasswordsItemAdded)
+        return;
     HMENU game = GetSubMenu(MainMenu, 0);
-    if (!game) return;
+    if (!game)
+        return;
     AppendMenu(game, MF_STRING, CmdIgnorePasswords, "&Ignore Passwords");
     Shell.IgnorePasswordsItemAdded = 1;
     SendMessage(hwnd, WM_COMMAND, CmdIgnorePasswords, 0);
 }
 
-LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
+LRESULT OnKeyDown(HWND hwnd, WPARAM key)
+{
     TakeBannerDown();
     int dx = 0, dy = 0;
     switch (key) {
-    case VK_ESCAPE:
-        PostMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        return 0;
+    case VK_ESCAPE: PostMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); return 0;
     case VK_LEFT: dx = -1; break;
     case VK_UP: dy = -1; break;
     case VK_RIGHT: dx = 1; break;
     case VK_DOWN: dy = 1; break;
-    default:
-        NoteChordKey(hwnd, key);
-        return 0;
+    default: NoteChordKey(hwnd, key); return 0;
     }
     HDC dc = GetDC(Windows.BoardWindow);
-    if (!dc) return 0;
+    if (!dc)
+        return 0;
     MoveHero(dc, int16_t(dx), int16_t(dy), 1, 1);
     ReleaseDC(Windows.BoardWindow, dc);
     return 0;
 }
 
-void SaveKeyboardDelay() {
+void SaveKeyboardDelay()
+{
     WORD delay = 0;
-    if (SystemParametersInfo(SPI_GETKEYBOARDDELAY, 0, &delay, 0)) Shell.SavedKeyboardDelay = delay;
+    if (SystemParametersInfo(SPI_GETKEYBOARDDELAY, 0, &delay, 0))
+        Shell.SavedKeyboardDelay = delay;
 }
 
-void RestoreKeyboardDelay() {
+void RestoreKeyboardDelay()
+{
     // Nothing was saved yet: the delay was never changed, so there is nothing to put back.
-    if (Shell.SavedKeyboardDelay != 0xFFFF) SystemParametersInfo(SPI_SETKEYBOARDDELAY, Shell.SavedKeyboardDelay, nullptr, 0);
+    if (Shell.SavedKeyboardDelay != 0xFFFF)
+        SystemParametersInfo(SPI_SETKEYBOARDDELAY, Shell.SavedKeyboardDelay, nullptr, 0);
 }
 
-LRESULT OnActivateApp(HWND hwnd, bool active) {
+LRESULT OnActivateApp(HWND hwnd, bool active)
+{
     // The activation lifts only the pause that the loss of activation put on. Minimizing and
     // restoring bring activation changes of their own, in an order the desktop chooses; resuming on
     // each of them would also lift a pause of the minimize command or of the player (Pause, F3).
@@ -113,7 +126,8 @@ LRESULT OnActivateApp(HWND hwnd, bool active) {
     return 0;
 }
 
-void OnSysCommand(HWND hwnd, WPARAM command) {
+void OnSysCommand(HWND hwnd, WPARAM command)
+{
     WPARAM sc = command & 0xFFF0;
     // A minimize of a window that is already an icon would hold a pause no restore can lift.
     if (sc == SC_MINIMIZE && !IsIconic(hwnd)) {
@@ -125,11 +139,13 @@ void OnSysCommand(HWND hwnd, WPARAM command) {
     }
 }
 
-void NotEnoughMemory() {
+void NotEnoughMemory()
+{
     MessageBox(0, "There is not enough memory to load Quibbix.", GameCaption, MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
 }
 
-LRESULT OnCreate(HWND hwnd) {
+LRESULT OnCreate(HWND hwnd)
+{
     Windows.MainWindow = hwnd;
     Accelerators = LoadAccelerators(ProgramInstance, "QuibsMenu");
     if (!Accelerators || !LoadTileSheet(ProgramInstance, &TileSheet, 0)) {
@@ -163,33 +179,42 @@ LRESULT OnCreate(HWND hwnd) {
     return 0;
 }
 
-void Shutdown(HWND hwnd) {
+void Shutdown(HWND hwnd)
+{
     StopGameTimer(GameTimer);
     StopMusic();
     // Level 0: no level was ever read (the main window failed while being created), so the
     // stored level stays as it was.
-    if (Game && Game->Level != 0) WriteSetting(SettingCurrentLevel, Game->Level);
+    if (Game && Game->Level != 0)
+        WriteSetting(SettingCurrentLevel, Game->Level);
     ReleasePending = true;  // the object lists and GameState go after the message loop
-    if (Shell.HelpUsed) PlxHelp(ProgramInstance, hwnd, PlxHelpQuit, 0);
-    if (MemoryDC) SelectObject(MemoryDC, PreviousMemoryBitmap);
-    if (TileSheet) DeleteObject(TileSheet);
+    if (Shell.HelpUsed)
+        PlxHelp(ProgramInstance, hwnd, PlxHelpQuit, 0);
+    if (MemoryDC)
+        SelectObject(MemoryDC, PreviousMemoryBitmap);
+    if (TileSheet)
+        DeleteObject(TileSheet);
     TileSheet = 0;
     FreeDigitImages();
-    if (MemoryDC) DeleteDC(MemoryDC);
+    if (MemoryDC)
+        DeleteDC(MemoryDC);
     MemoryDC = 0;
     ReleaseMedia();
     UnloadMultimedia();
-    if (IsWindows31) RestoreKeyboardDelay();
+    if (IsWindows31)
+        RestoreKeyboardDelay();
     PostQuitMessage(0);
 }
 
-HWND CreateChild(LPCSTR cls, DWORD style, int x, int y, int w, int h, HWND parent, int id) {
+HWND CreateChild(LPCSTR cls, DWORD style, int x, int y, int w, int h, HWND parent, int id)
+{
     return CreateWindow(cls, nullptr, style, x, y, w, h, parent, HMENU(id), ProgramInstance, nullptr);
 }
 
 }  // namespace
 
-BOOL RegisterWindowClasses(HINSTANCE instance) {
+BOOL RegisterWindowClasses(HINSTANCE instance)
+{
     struct ClassDef {
         const char* name;
         UINT style;
@@ -216,15 +241,18 @@ BOOL RegisterWindowClasses(HINSTANCE instance) {
         wc.hCursor = LoadCursor(0, d.cursor);
         wc.hbrBackground = GetStockObject(BLACK_BRUSH);
         wc.lpszClassName = d.name;
-        if (!RegisterClass(&wc)) return FALSE;
+        if (!RegisterClass(&wc))
+            return FALSE;
     }
     return TRUE;
 }
 
-int16_t CreateGameWindows(HINSTANCE instance, int showCommand) {
+int16_t CreateGameWindows(HINSTANCE instance, int showCommand)
+{
     ProgramInstance = instance;
     MainMenu = LoadMenu(instance, "QuibsMenu");
-    if (!AllocGameState()) return 0;
+    if (!AllocGameState())
+        return 0;
     SeedRandom(GetTickCount() & 0xFFFF);
     DetectDisplay(1);
 
@@ -233,23 +261,32 @@ int16_t CreateGameWindows(HINSTANCE instance, int showCommand) {
     AdjustWindowRect(&r, MainStyle, MainMenu != 0);
     Windows.MainWindow = CreateWindow("MainClass", GameCaption, MainStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                                       r.right - r.left, r.bottom - r.top, 0, MainMenu, instance, nullptr);
-    if (!Windows.MainWindow) return 0;
+    if (!Windows.MainWindow)
+        return 0;
     Windows.BoardWindow = CreateChild("BoardClass", WS_CHILD | WS_VISIBLE, LeftMargin, TopMargin, 288, 288,
                                       Windows.MainWindow, BoardWindowId);
-    if (!Windows.BoardWindow) return 0;
+    if (!Windows.BoardWindow)
+        return 0;
     Windows.InfoWindow = CreateChild("InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307,
                                      TopMargin - 6, 154, 300, Windows.MainWindow, InfoWindowId);
-    if (!Windows.InfoWindow) return 0;
-    Windows.LevelCounterWindow = CreateChild("CounterClass", CounterStyle, 45, 34, 55, 29, Windows.InfoWindow, LevelCounterId);
-    if (!Windows.LevelCounterWindow) return 0;
-    Windows.TimeCounterWindow = CreateChild("CounterClass", CounterStyle, 45, 96, 55, 29, Windows.InfoWindow, TimeCounterId);
-    if (!Windows.TimeCounterWindow) return 0;
+    if (!Windows.InfoWindow)
+        return 0;
+    Windows.LevelCounterWindow =
+        CreateChild("CounterClass", CounterStyle, 45, 34, 55, 29, Windows.InfoWindow, LevelCounterId);
+    if (!Windows.LevelCounterWindow)
+        return 0;
+    Windows.TimeCounterWindow =
+        CreateChild("CounterClass", CounterStyle, 45, 96, 55, 29, Windows.InfoWindow, TimeCounterId);
+    if (!Windows.TimeCounterWindow)
+        return 0;
     Windows.QuibsCounterWindow =
         CreateChild("CounterClass", CounterStyle, 45, 186, 55, 29, Windows.InfoWindow, QuibsCounterId);
-    if (!Windows.QuibsCounterWindow) return 0;
+    if (!Windows.QuibsCounterWindow)
+        return 0;
     Windows.InventoryWindow =
         CreateChild("InventoryClass", CounterStyle, 13, 221, 128, 64, Windows.InfoWindow, InventoryWindowId);
-    if (!Windows.InventoryWindow) return 0;
+    if (!Windows.InventoryWindow)
+        return 0;
 
     if (IsMinimizeCommand(showCommand)) {
         BusyCount = int16_t(BusyCount + 1);
@@ -259,27 +296,34 @@ int16_t CreateGameWindows(HINSTANCE instance, int showCommand) {
     UpdateWindow(Windows.MainWindow);
 
     int16_t level = ReadSetting(SettingCurrentLevel);
-    if (level < 1) level = 1;
+    if (level < 1)
+        level = 1;
     CurrentScore = ReadLongSetting(SettingCurrentScore);
-    if (CurrentScore < 0) CurrentScore = 0;
-    if (level > 1 && !IsLevelOpen(level)) level = 1;
+    if (CurrentScore < 0)
+        CurrentScore = 0;
+    if (level > 1 && !IsLevelOpen(level))
+        level = 1;
     StartLevel(level, 0);
     return 1;
 }
 
-int RunMessageLoop() {
+int RunMessageLoop()
+{
     MSG msg{};
     // GetMessage waits when nothing is pending, so an idle game costs no processor time.
     while (GetMessage(&msg, 0, 0, 0)) {
-        if (TranslateAccelerator(Windows.MainWindow, Accelerators, &msg)) continue;
+        if (TranslateAccelerator(Windows.MainWindow, Accelerators, &msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
     return int16_t(msg.wParam);
 }
 
-void ReleaseAfterMessageLoop() {
-    if (!ReleasePending) return;
+void ReleaseAfterMessageLoop()
+{
+    if (!ReleasePending)
+        return;
     ReleasePending = false;
     if (Game) {
         FreeObjectLists();
@@ -287,13 +331,11 @@ void ReleaseAfterMessageLoop() {
     }
 }
 
-LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
-    case WM_CREATE:
-        return OnCreate(hwnd);
-    case WM_DESTROY:
-        Shutdown(hwnd);
-        return 0;
+    case WM_CREATE: return OnCreate(hwnd);
+    case WM_DESTROY: Shutdown(hwnd); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
@@ -304,27 +346,24 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_WININICHANGE:
         if (IsWindows31) {
             auto* section = static_cast<const char*>(ParamPtr(lParam));
-            if (!section || lstrcmpi(section, "KeyboardDelay") == 0) SaveKeyboardDelay();
+            if (!section || lstrcmpi(section, "KeyboardDelay") == 0)
+                SaveKeyboardDelay();
         }
         return 0;
-    case WM_ACTIVATEAPP:
-        return OnActivateApp(hwnd, wParam != 0);
-    case WM_KEYDOWN:
-        return OnKeyDown(hwnd, wParam);
-    case WM_COMMAND:
-        return OnMenuCommand(hwnd, message, wParam, lParam);
-    case WM_SYSCOMMAND:
-        OnSysCommand(hwnd, wParam);
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_ACTIVATEAPP: return OnActivateApp(hwnd, wParam != 0);
+    case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
+    case WM_COMMAND: return OnMenuCommand(hwnd, message, wParam, lParam);
+    case WM_SYSCOMMAND: OnSysCommand(hwnd, wParam); return DefWindowProc(hwnd, message, wParam, lParam);
     case MM_MCINOTIFY:
-        if (wParam == McmNotifySuccessful) ReplayMidi();
+        if (wParam == McmNotifySuccessful)
+            ReplayMidi();
         return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
-LRESULT BOARDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT BOARDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -333,23 +372,24 @@ LRESULT BOARDWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_TIMER:
-        return OnGameTimer(wParam);
+    case WM_TIMER: return OnGameTimer(wParam);
     case WM_LBUTTONDOWN:
         TakeBannerDown();
-        if (!Game) return 0;
+        if (!Game)
+            return 0;
         Game->MouseTargetOn = 1;
         Game->MouseTargetX = int16_t(LOWORD(DWORD(lParam)) / 32 + Game->ViewOriginX + Game->ViewShiftX);
         Game->MouseTargetY = int16_t(HIWORD(DWORD(lParam)) / 32 + Game->ViewOriginY + Game->ViewShiftY);
         Game->QueuedMove = 0;
         return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
-LRESULT INFOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
+LRESULT INFOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProc(hwnd, message, wParam, lParam);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     HBITMAP picture = LoadBitmap(ProgramInstance, "INFOWND");
@@ -361,20 +401,24 @@ LRESULT INFOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         HBRUSH grey = GetStockObject(LTGRAY_BRUSH);
         FillRect(dc, &ps.rcPaint, grey ? grey : GetStockObject(BLACK_BRUSH));
     }
-    if (picture) DeleteObject(picture);
+    if (picture)
+        DeleteObject(picture);
     EndPaint(hwnd, &ps);
     return 0;
 }
 
-int ShowGameMessage(HWND owner, LPCSTR text, UINT type) {
+int ShowGameMessage(HWND owner, LPCSTR text, UINT type)
+{
     EnterBusy();
-    if (SoundsOn) MessageBeep(type & MB_ICONMASK);
+    if (SoundsOn)
+        MessageBeep(type & MB_ICONMASK);
     int answer = MessageBox(owner, text, GameCaption, type);
     LeaveBusy();
     return answer;
 }
 
-void PaintMainBackground(HWND mainWindow, const PAINTSTRUCT* ps) {
+void PaintMainBackground(HWND mainWindow, const PAINTSTRUCT* ps)
+{
     HDC dc = ps->hdc;
     const RECT& area = ps->rcPaint;
     HBITMAP picture = LoadBitmap(ProgramInstance, "BACKGROUND");
@@ -388,7 +432,8 @@ void PaintMainBackground(HWND mainWindow, const PAINTSTRUCT* ps) {
     } else {
         FillRect(dc, &area, GetStockObject(BLACK_BRUSH));
     }
-    if (picture) DeleteObject(picture);
+    if (picture)
+        DeleteObject(picture);
     RECT board;
     SetRect(&board, LeftMargin, TopMargin, LeftMargin + 288, TopMargin + 288);
     DrawFlatFrame(dc, &board, 2);
@@ -397,8 +442,10 @@ void PaintMainBackground(HWND mainWindow, const PAINTSTRUCT* ps) {
 }
 
 namespace {
-void DrawRings(HDC dc, const RECT* rect, int16_t rings, HBRUSH light, HBRUSH dark) {
-    if (!rect) return;
+void DrawRings(HDC dc, const RECT* rect, int16_t rings, HBRUSH light, HBRUSH dark)
+{
+    if (!rect)
+        return;
     RECT r = *rect;
     HGDIOBJ old = SelectObject(dc, light);
     for (int i = 0; i < rings; ++i) {
@@ -410,16 +457,19 @@ void DrawRings(HDC dc, const RECT* rect, int16_t rings, HBRUSH light, HBRUSH dar
         PatBlt(dc, r.left, r.bottom - 1, r.right - r.left - 1, 1, PATCOPY);
         PatBlt(dc, r.right - 1, r.top, 1, r.bottom - r.top, PATCOPY);
     }
-    if (old) SelectObject(dc, old);
+    if (old)
+        SelectObject(dc, old);
 }
 }  // namespace
 
-void DrawBevelFrame(HDC dc, const RECT* rect, int16_t rings, int16_t raised) {
+void DrawBevelFrame(HDC dc, const RECT* rect, int16_t rings, int16_t raised)
+{
     HBRUSH white = GetStockObject(WHITE_BRUSH), grey = GetStockObject(GRAY_BRUSH);
     DrawRings(dc, rect, rings, raised ? white : grey, raised ? grey : white);
 }
 
-void DrawFlatFrame(HDC dc, const RECT* rect, int16_t rings) {
+void DrawFlatFrame(HDC dc, const RECT* rect, int16_t rings)
+{
     HBRUSH light = GetStockObject(LTGRAY_BRUSH);
     DrawRings(dc, rect, rings, light, light);
 }

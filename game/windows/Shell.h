@@ -10,7 +10,7 @@
 
 // Program-wide handles (16-bit); the windows are in Windows (board/Screen.h).
 extern HINSTANCE ProgramInstance;
-extern HMENU MainMenu;       // menu "QuibsMenu"; 0 when it could not be loaded
+extern HMENU MainMenu;  // menu "QuibsMenu"; 0 when it could not be loaded
 extern HACCEL Accelerators;  // accelerator table "QuibsMenu"
 
 // The bitmap that MemoryDC held before TileSheet was selected into it; put back at exit.

@@ -18,8 +18,20 @@ int16_t LeftMargin = 0;
 int16_t TopMargin = 0;
 int16_t IsWindows31 = 0;
 LOGFONT GameFont = {
-    0, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-    PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "",
+    0,
+    0,
+    0,
+    0,
+    FW_NORMAL,
+    0,
+    0,
+    0,
+    ANSI_CHARSET,
+    OUT_DEFAULT_PRECIS,
+    CLIP_DEFAULT_PRECIS,
+    PROOF_QUALITY,
+    VARIABLE_PITCH | FF_SWISS,
+    "",
 };
 
 namespace {
@@ -31,7 +43,8 @@ constexpr int PausedPoints = 32;
 RECT SharedCellRect;
 
 // points x pixels-per-inch / 72, rounded to nearest.
-int PointsToPixels(int points, int pixelsPerInch) {
+int PointsToPixels(int points, int pixelsPerInch)
+{
     const int scaled = points * pixelsPerInch;
     return (scaled + (scaled >= 0 ? 36 : -36)) / 72;
 }
@@ -39,13 +52,17 @@ int PointsToPixels(int points, int pixelsPerInch) {
 // The sheet cell that pictures code. A code outside the sheet would read beyond the bitmap;
 // such codes never stand on a board (level loading turns them into Wall), so they are drawn as
 // one. The picture of CoolingBlock depends on the form of the program, read at each use.
-TileCode SheetCode(TileCode code) {
-    if (code > LastSheetCode) return Wall;
-    if (code == CoolingBlock && CoolingBlockPictureOf() == CoolingBlockShowsFloor) return Floor;
+TileCode SheetCode(TileCode code)
+{
+    if (code > LastSheetCode)
+        return Wall;
+    if (code == CoolingBlock && CoolingBlockPictureOf() == CoolingBlockShowsFloor)
+        return Floor;
     return code;
 }
 
-void CopyCell(HDC dc, int px, int py, TileCode code, DWORD rop) {
+void CopyCell(HDC dc, int px, int py, TileCode code, DWORD rop)
+{
     BitBlt(dc, px, py, TileSize, TileSize, MemoryDC, TileSheetX(code), TileSheetY(code), rop);
 }
 
@@ -55,20 +72,24 @@ int PixelToCell(int pixel) { return pixel >> 5; }
 int Min(int a, int b) { return a < b ? a : b; }
 int Max(int a, int b) { return a > b ? a : b; }
 
-void FillBlack(HDC dc, int left, int top, int right, int bottom) {
-    if (left >= right || top >= bottom) return;
+void FillBlack(HDC dc, int left, int top, int right, int bottom)
+{
+    if (left >= right || top >= bottom)
+        return;
     RECT r;
     SetRect(&r, left, top, right, bottom);
     FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
 }
 
-void PaintPaused(HDC dc, HWND board) {
+void PaintPaused(HDC dc, HWND board)
+{
     RECT client;
     GetClientRect(board, &client);
     FillRect(dc, &client, HBRUSH(GetStockObject(BLACK_BRUSH)));
     SetGameFont(dc, PausedPoints, FW_NORMAL, 0);
     HFONT font = CreateFontIndirect(&GameFont);
-    if (!font) return;
+    if (!font)
+        return;
     HGDIOBJ oldFont = SelectObject(dc, font);
     COLORREF oldText = SetTextColor(dc, ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(255, 0, 0));
     COLORREF oldBack = SetBkColor(dc, RGB(0, 0, 0));
@@ -81,7 +102,8 @@ void PaintPaused(HDC dc, HWND board) {
     DeleteObject(font);
 }
 
-void PaintBanner(HDC dc) {
+void PaintBanner(HDC dc)
+{
     // " %s " around at most 63 title characters, " Password: %s " around at most 9.
     char lines[2][80];
     int lineCount = 0;
@@ -89,7 +111,8 @@ void PaintBanner(HDC dc) {
         std::snprintf(lines[lineCount++], sizeof lines[0], " %.63s ", Game->LevelTitle);
     if (Game->LevelPassword[0])
         std::snprintf(lines[lineCount++], sizeof lines[0], " Password: %.9s ", Game->LevelPassword);
-    if (lineCount == 0) return;
+    if (lineCount == 0)
+        return;
 
     const int viewWidth = TileSize * Game->ViewWidth;
     const int viewHeight = TileSize * Game->ViewHeight;
@@ -131,7 +154,8 @@ void PaintBanner(HDC dc) {
             SelectObject(dc, oldFont);
             DeleteObject(font);
         }
-        if (fits || points <= BannerSmallestPoints) break;
+        if (fits || points <= BannerSmallestPoints)
+            break;
     }
     SetBkMode(dc, oldMode);
     SetBkColor(dc, oldBack);
@@ -140,14 +164,16 @@ void PaintBanner(HDC dc) {
 
 }  // namespace
 
-void SetGameFont(HDC dc, int16_t points, int16_t weight, int16_t italic) {
+void SetGameFont(HDC dc, int16_t points, int16_t weight, int16_t italic)
+{
     GameFont.lfHeight = int16_t(-PointsToPixels(points, GetDeviceCaps(dc, LOGPIXELSY)));
     GameFont.lfWeight = weight;
     GameFont.lfItalic = BYTE(italic ? 1 : 0);
     std::snprintf(GameFont.lfFaceName, sizeof GameFont.lfFaceName, "%s", IsWindows31 ? "Arial" : "Helv");
 }
 
-void DetectDisplay(int16_t honourSetting) {
+void DetectDisplay(int16_t honourSetting)
+{
     HDC screen = GetDC(0);
     const int lines = GetDeviceCaps(screen, VERTRES);
     LeftMargin = 32;
@@ -169,41 +195,52 @@ void DetectDisplay(int16_t honourSetting) {
     DrawMenuBar(Windows.MainWindow);
 }
 
-int16_t LoadTileSheet(HINSTANCE instance, HBITMAP* where, int16_t skipDigits) {
+int16_t LoadTileSheet(HINSTANCE instance, HBITMAP* where, int16_t skipDigits)
+{
     const char* name = ColorMode == MonochromeMode ? "obj32_1" : ColorMode == EgaMode ? "obj32_4E" : "obj32_4";
     HBITMAP sheet = LoadBitmap(instance, name);
-    if (!sheet) return 0;
+    if (!sheet)
+        return 0;
     *where = sheet;
-    if (!skipDigits && !LoadDigitImages()) return 0;
+    if (!skipDigits && !LoadDigitImages())
+        return 0;
     return 1;
 }
 
-int16_t ViewTargetOrigin(int16_t pos, int16_t size) {
+int16_t ViewTargetOrigin(int16_t pos, int16_t size)
+{
     int origin = pos - size / 2;
-    if (origin < 0) origin = 0;
-    if (origin > BoardSize - size) origin = BoardSize - size;
+    if (origin < 0)
+        origin = 0;
+    if (origin > BoardSize - size)
+        origin = BoardSize - size;
     return int16_t(origin);
 }
 
-int16_t IsCellInView(int16_t x, int16_t y) {
+int16_t IsCellInView(int16_t x, int16_t y)
+{
     return x >= Game->ViewOriginX && x < Game->ViewOriginX + Game->ViewWidth && y >= Game->ViewOriginY &&
                    y < Game->ViewOriginY + Game->ViewHeight
                ? 1
                : 0;
 }
 
-RECT* CellRect(int16_t x, int16_t y) {
+RECT* CellRect(int16_t x, int16_t y)
+{
     const int px = (x - Game->ViewOriginX - Game->ViewShiftX) * TileSize;
     const int py = (y - Game->ViewOriginY - Game->ViewShiftY) * TileSize;
     SetRect(&SharedCellRect, px, py, px + TileSize, py + TileSize);
     return &SharedCellRect;
 }
 
-void InvalidateCell(int16_t x, int16_t y) {
-    if (IsCellInView(x, y)) InvalidateRect(Windows.BoardWindow, CellRect(x, y), FALSE);
+void InvalidateCell(int16_t x, int16_t y)
+{
+    if (IsCellInView(x, y))
+        InvalidateRect(Windows.BoardWindow, CellRect(x, y), FALSE);
 }
 
-void DrawTile(HDC dc, int16_t px, int16_t py, TileCode top, TileCode bottom) {
+void DrawTile(HDC dc, int16_t px, int16_t py, TileCode top, TileCode bottom)
+{
     top = SheetCode(top);
     bottom = SheetCode(bottom);
     if (bottom != 0 && IsMoverCode(top)) {
@@ -220,14 +257,17 @@ void DrawTile(HDC dc, int16_t px, int16_t py, TileCode top, TileCode bottom) {
 
 void DrawSingleTile(HDC dc, int16_t px, int16_t py, TileCode code) { DrawTile(dc, px, py, code, 0); }
 
-void DrawCell(HDC dc, int16_t x, int16_t y) {
+void DrawCell(HDC dc, int16_t x, int16_t y)
+{
     // In view implies on the board, so the layer index stays inside the layers.
-    if (!IsCellInView(x, y) || !IsOnBoard(x, y)) return;
+    if (!IsCellInView(x, y) || !IsOnBoard(x, y))
+        return;
     const RECT* r = CellRect(x, y);
     DrawTile(dc, r->left, r->top, Top(x, y), Bottom(x, y));
 }
 
-void CenterViewOnHero(HDC dc, int16_t newX, int16_t newY, int16_t oldX, int16_t oldY) {
+void CenterViewOnHero(HDC dc, int16_t newX, int16_t newY, int16_t oldX, int16_t oldY)
+{
     const int16_t dX = int16_t(ViewTargetOrigin(newX, Game->ViewWidth) - Game->ViewOriginX);
     const int16_t dY = int16_t(ViewTargetOrigin(newY, Game->ViewHeight) - Game->ViewOriginY);
     if (dX == 0 && dY == 0) {
@@ -238,8 +278,10 @@ void CenterViewOnHero(HDC dc, int16_t newX, int16_t newY, int16_t oldX, int16_t 
     }
 }
 
-void ScrollView(HDC dc, int16_t dX, int16_t dY, int16_t newX, int16_t newY, int16_t oldX, int16_t oldY) {
-    if (dX == 0 && dY == 0) return;
+void ScrollView(HDC dc, int16_t dX, int16_t dY, int16_t newX, int16_t newY, int16_t oldX, int16_t oldY)
+{
+    if (dX == 0 && dY == 0)
+        return;
     DrawCell(dc, oldX, oldY);
     ScrollWindow(Windows.BoardWindow, -TileSize * dX, -TileSize * dY, nullptr, nullptr);
     Game->ViewOriginX = int16_t(Game->ViewOriginX + dX);
@@ -274,9 +316,11 @@ void ScrollView(HDC dc, int16_t dX, int16_t dY, int16_t newX, int16_t newY, int1
     }
 }
 
-void PaintBoard(HWND board, PAINTSTRUCT* paint) {
+void PaintBoard(HWND board, PAINTSTRUCT* paint)
+{
     HDC dc = paint->hdc;
-    if (!Game) return;
+    if (!Game)
+        return;
     if (PauseCount != 0) {
         PaintPaused(dc, board);
         return;
@@ -285,7 +329,8 @@ void PaintBoard(HWND board, PAINTSTRUCT* paint) {
         PlayEnding(1);
         return;
     }
-    if (Game->ViewWidth == 0 || Game->ViewHeight == 0) return;
+    if (Game->ViewWidth == 0 || Game->ViewHeight == 0)
+        return;
 
     const RECT& update = paint->rcPaint;
     const int ox = Game->ViewOriginX, oy = Game->ViewOriginY;
@@ -302,5 +347,6 @@ void PaintBoard(HWND board, PAINTSTRUCT* paint) {
     FillBlack(dc, Max(update.left, drawnRight), update.top, update.right, update.bottom);
     FillBlack(dc, update.left, Max(update.top, drawnBottom), update.right, update.bottom);
 
-    if (Game->BannerShown && (Game->LevelTitle[0] || Game->LevelPassword[0])) PaintBanner(dc);
+    if (Game->BannerShown && (Game->LevelTitle[0] || Game->LevelPassword[0]))
+        PaintBanner(dc);
 }

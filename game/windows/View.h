@@ -22,9 +22,9 @@ constexpr int16_t TileSheetY(int code) { return int16_t(TileSize * (code & 15));
 // Colour modes of the display.
 enum ColorModeValue : int16_t {
     MonochromeMode = 1,
-    EgaMode = 2,          // 16 colours, at most 350 screen lines
+    EgaMode = 2,  // 16 colours, at most 350 screen lines
     SixteenColorMode = 3,
-    PaletteMode = 4,      // a palette device of 256 colours or more
+    PaletteMode = 4,  // a palette device of 256 colours or more
 };
 
 // The tile sheet, kept selected in MemoryDC for the whole run.
@@ -65,8 +65,7 @@ void DrawTile(HDC dc, int16_t px, int16_t py, TileCode top, TileCode bottom);
 void DrawSingleTile(HDC dc, int16_t px, int16_t py, TileCode code);
 
 // Moves the view by whole cells, drawing only the uncovered strip.
-void ScrollView(HDC dc, int16_t dX, int16_t dY, int16_t newX, int16_t newY, int16_t oldX,
-                int16_t oldY);
+void ScrollView(HDC dc, int16_t dX, int16_t dY, int16_t newX, int16_t newY, int16_t oldX, int16_t oldY);
 
 // The board window's paint, between BeginPaint and EndPaint.
 void PaintBoard(HWND board, PAINTSTRUCT* paint);

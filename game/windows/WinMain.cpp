@@ -2,9 +2,12 @@
 #include "plxaux.h"
 #include "windows/Shell.h"
 
-int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int showCommand) {
-    if (PlxStartup(536) == 0) return 0;
-    if (!previous && !RegisterWindowClasses(instance)) return 0;
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int showCommand)
+{
+    if (PlxStartup(536) == 0)
+        return 0;
+    if (!previous && !RegisterWindowClasses(instance))
+        return 0;
     if (!CreateGameWindows(instance, showCommand)) {
         ReleaseAfterMessageLoop();  // what a shutdown during creation left
         return 0;

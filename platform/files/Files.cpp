@@ -52,7 +52,7 @@ bool MatchInFolder(const std::string& folder, const std::string& name, std::stri
     return found;
 }
 
-} // namespace
+}  // namespace
 
 std::string ProgramFolder()
 {
@@ -74,7 +74,7 @@ std::string ResolvePath(const char* name)
         return path;
 
     std::string result = path[0] == '/' ? "/" : "";
-    bool matching = true; // false once a folder is missing: nothing below it can be matched
+    bool matching = true;  // false once a folder is missing: nothing below it can be matched
     size_t pos = 0;
     while (pos <= path.size()) {
         size_t end = path.find('/', pos);
@@ -126,8 +126,7 @@ FileHandle OpenSearchedFile(const char* name, unsigned mode)
     if (!FindSearchedFile(name, path))
         return NoFile;
     int fd;
-    do
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    do fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     return fd < 0 ? NoFile : fd;
 }

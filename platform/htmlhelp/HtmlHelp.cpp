@@ -20,13 +20,17 @@ namespace {
 class ChmFile {
 public:
     explicit ChmFile(const std::string& path) : FFile(chm_open(path.c_str())) {}
-    ~ChmFile() {
-        if (FFile) chm_close(FFile);
+    ~ChmFile()
+    {
+        if (FFile)
+            chm_close(FFile);
     }
     bool IsOpen() const { return FFile != nullptr; }
-    bool Read(const std::string& object, QByteArray& out) {
+    bool Read(const std::string& object, QByteArray& out)
+    {
         chmUnitInfo info;
-        if (!FFile || chm_resolve_object(FFile, object.c_str(), &info) != CHM_RESOLVE_SUCCESS) return false;
+        if (!FFile || chm_resolve_object(FFile, object.c_str(), &info) != CHM_RESOLVE_SUCCESS)
+            return false;
         out.resize(qsizetype(info.length));
         LONGINT64 got = chm_retrieve_object(FFile, &info, reinterpret_cast<unsigned char*>(out.data()), 0,
                                             LONGINT64(info.length));
@@ -39,7 +43,8 @@ private:
 
 class Viewer : public QTextBrowser {
 public:
-    explicit Viewer(const std::string& path) : FChm(path), FPath(path) {
+    explicit Viewer(const std::string& path) : FChm(path), FPath(path)
+    {
         setAttribute(Qt::WA_DeleteOnClose, false);
         // A help window never keeps the program running: closing the program's own last window ends
         // it, and the program then closes the help windows.
@@ -53,14 +58,18 @@ public:
     }
     bool IsOpen() const { return FChm.IsOpen(); }
     const std::string& Path() const { return FPath; }
-    bool HasObject(const std::string& object) {
+    bool HasObject(const std::string& object)
+    {
         QByteArray bytes;
         return FChm.Read(object, bytes);
     }
-    QVariant loadResource(int type, const QUrl& url) override {
-        if (url.scheme() != "chm") return QTextBrowser::loadResource(type, url);
+    QVariant loadResource(int type, const QUrl& url) override
+    {
+        if (url.scheme() != "chm")
+            return QTextBrowser::loadResource(type, url);
         QByteArray bytes;
-        if (!FChm.Read(url.path().toStdString(), bytes)) return {};
+        if (!FChm.Read(url.path().toStdString(), bytes))
+            return {};
         if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
             return QString::fromLatin1(bytes);
         return bytes;
@@ -75,23 +84,30 @@ std::map<std::string, std::unique_ptr<Viewer>> Viewers;  // one viewer per help 
 uint32_t NextCookie = 1;
 
 // "file.chm::/topic>window": the file, the object path (with "/" separators) and the window type.
-void SplitHelpPath(const std::string& text, std::string& file, std::string& topic) {
+void SplitHelpPath(const std::string& text, std::string& file, std::string& topic)
+{
     std::string rest = text;
-    if (size_t gt = rest.rfind('>'); gt != std::string::npos && rest.find("::/") < gt) rest.resize(gt);
+    if (size_t gt = rest.rfind('>'); gt != std::string::npos && rest.find("::/") < gt)
+        rest.resize(gt);
     size_t sep = rest.find("::");
     file = rest.substr(0, sep);
     topic = sep == std::string::npos ? std::string() : rest.substr(sep + 2);
     for (char& c : topic)
-        if (c == '\\') c = '/';
-    if (!topic.empty() && topic[0] != '/') topic.insert(topic.begin(), '/');
+        if (c == '\\')
+            c = '/';
+    if (!topic.empty() && topic[0] != '/')
+        topic.insert(topic.begin(), '/');
 }
 
-HelpWindow DisplayTopic(const char* path) {
-    if (!path || !QApplication::instance()) return 0;
+HelpWindow DisplayTopic(const char* path)
+{
+    if (!path || !QApplication::instance())
+        return 0;
     std::string file, topic;
     SplitHelpPath(path, file, topic);
     auto& viewer = Viewers[file];
-    if (!viewer || !viewer->IsOpen()) viewer = std::make_unique<Viewer>(file);
+    if (!viewer || !viewer->IsOpen())
+        viewer = std::make_unique<Viewer>(file);
     if (!viewer->IsOpen()) {
         Viewers.erase(file);
         return 0;
@@ -104,7 +120,8 @@ HelpWindow DisplayTopic(const char* path) {
                 break;
             }
     }
-    if (topic.empty() || !viewer->HasObject(topic)) return 0;
+    if (topic.empty() || !viewer->HasObject(topic))
+        return 0;
     QUrl url;
     url.setScheme("chm");
     url.setPath(QString::fromStdString(topic));
@@ -120,28 +137,24 @@ HelpWindow DisplayTopic(const char* path) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) HelpWindow HtmlHelpA(HelpWindow caller, const char* file,
-                                                                       unsigned command, uintptr_t data) {
+                                                                       unsigned command, uintptr_t data)
+{
     switch (command) {
-    case HH_DISPLAY_TOPIC:
-        return DisplayTopic(file);
-    case HH_CLOSE_ALL:
-        Viewers.clear();
-        return 0;
+    case HH_DISPLAY_TOPIC: return DisplayTopic(file);
+    case HH_CLOSE_ALL: Viewers.clear(); return 0;
     case HH_INITIALIZE:
-        if (data) *reinterpret_cast<uint32_t*>(data) = NextCookie++;
+        if (data)
+            *reinterpret_cast<uint32_t*>(data) = NextCookie++;
         return 0;
-    case HH_UNINITIALIZE:
-        Viewers.clear();
-        return 0;
-    case HH_PRETRANSLATEMESSAGE:
-        return 0;  // the viewers take their own input
-    default:
-        return 0;
+    case HH_UNINITIALIZE: Viewers.clear(); return 0;
+    case HH_PRETRANSLATEMESSAGE: return 0;  // the viewers take their own input
+    default: return 0;
     }
 }
 
 extern "C" __attribute__((visibility("default"))) HelpWindow HtmlHelpW(HelpWindow caller, const char16_t* file,
-                                                                       unsigned command, uintptr_t data) {
+                                                                       unsigned command, uintptr_t data)
+{
     std::string narrow;
     if (file)
         for (const char16_t* p = file; *p; ++p) narrow += *p < 0x100 ? char(*p) : '?';

@@ -72,9 +72,11 @@ const Page pages[] = {
 
 }  // namespace
 
-const char* HelpPage(const char* keyword) {
+const char* HelpPage(const char* keyword)
+{
     if (keyword)
         for (const Page& p : pages)
-            if (strcasecmp(p.keyword, keyword) == 0) return p.html;
+            if (strcasecmp(p.keyword, keyword) == 0)
+                return p.html;
     return pages[0].html;
 }

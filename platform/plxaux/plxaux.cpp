@@ -19,9 +19,11 @@ PlxCallCounts calls{};
 std::set<HWND> dialogs;
 QTextBrowser* helpWindow = nullptr;
 
-void ShowPage(const char* keyword) {
+void ShowPage(const char* keyword)
+{
     const char* html = HelpPage(keyword);
-    if (!QApplication::instance()) return;
+    if (!QApplication::instance())
+        return;
     if (!helpWindow) {
         helpWindow = new QTextBrowser;
         helpWindow->setWindowTitle("Quibbix Help");
@@ -48,24 +50,30 @@ void ShowPage(const char* keyword) {
 
 extern "C" {
 
-WORD PlxStartup(WORD value) {
+WORD PlxStartup(WORD value)
+{
     calls.startup++;
     const char* gate = getenv("PLXAUX_STARTUP");
-    if (gate && strcmp(gate, "0") == 0) return 0;
+    if (gate && strcmp(gate, "0") == 0)
+        return 0;
     return value ? value : 1;
 }
 
-void PlxShowAbout(HINSTANCE instance, HWND owner) {
+void PlxShowAbout(HINSTANCE instance, HWND owner)
+{
     calls.about++;
     char name[64], credits[256];
-    if (!LoadString(instance, 257, name, sizeof name)) strcpy(name, "this game");
-    if (!LoadString(instance, 258, credits, sizeof credits)) credits[0] = 0;
+    if (!LoadString(instance, 257, name, sizeof name))
+        strcpy(name, "this game");
+    if (!LoadString(instance, 258, credits, sizeof credits))
+        credits[0] = 0;
     std::string text = std::string(name) + "\n\n" + credits + "\n\nOne of the games of the collection.";
     std::string caption = std::string("About ") + name;
     MessageBox(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONASTERISK);
 }
 
-void PlxHelp(HINSTANCE, HWND, WORD command, DWORD data) {
+void PlxHelp(HINSTANCE, HWND, WORD command, DWORD data)
+{
     calls.help++;
     switch (command) {
     case PlxHelpKey: {
@@ -73,32 +81,33 @@ void PlxHelp(HINSTANCE, HWND, WORD command, DWORD data) {
         ShowPage(keyword ? keyword : "Contents");
         break;
     }
-    case PlxHelpHelpOnHelp:
-        ShowPage("Using Help");
-        break;
+    case PlxHelpHelpOnHelp: ShowPage("Using Help"); break;
     case PlxHelpQuit:
         calls.helpQuit++;
         delete helpWindow;
         helpWindow = nullptr;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void PlxInitDialog(HWND dialog) {
+void PlxInitDialog(HWND dialog)
+{
     calls.initDialog++;
     // Forget dialogs that are gone, so a recycled handle starts plain.
     for (auto it = dialogs.begin(); it != dialogs.end();) it = IsWindow(*it) ? std::next(it) : dialogs.erase(it);
     dialogs.insert(dialog);
 }
 
-WORD PlxDialogPaint(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+WORD PlxDialogPaint(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     calls.dialogPaint++;
-    if (!dialogs.count(dialog)) return FALSE;
+    if (!dialogs.count(dialog))
+        return FALSE;
     if (message == WM_CTLCOLOR) {
         WORD kind = HIWORD(DWORD(lParam));
-        if (kind != CTLCOLOR_STATIC && kind != CTLCOLOR_DLG && kind != CTLCOLOR_BTN) return FALSE;
+        if (kind != CTLCOLOR_STATIC && kind != CTLCOLOR_DLG && kind != CTLCOLOR_BTN)
+            return FALSE;
         SetBkColor(HDC(wParam), RGB(192, 192, 192));
         SetTextColor(HDC(wParam), RGB(0, 0, 0));
         return GetStockObject(LTGRAY_BRUSH);
@@ -127,5 +136,4 @@ WORD PlxDialogPaint(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 PlxCallCounts PlxCalls() { return calls; }
-
 }

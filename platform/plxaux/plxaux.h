@@ -24,7 +24,6 @@ void PlxInitDialog(HWND dialog);
 
 // The paint and control-colour messages of a dialog; the result is the dialog procedure's.
 WORD PlxDialogPaint(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
 }
 
 // For tests: how many calls each operation has had in this process.

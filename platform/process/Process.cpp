@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-bool StartProgram(const std::vector<std::string>& argv, const std::string& workingDir) {
-    if (argv.empty() || argv[0].empty()) return false;
+bool StartProgram(const std::vector<std::string>& argv, const std::string& workingDir)
+{
+    if (argv.empty() || argv[0].empty())
+        return false;
     // Everything the children need is made before fork: after it only async-signal-safe calls.
     // A relative program path names a file of the caller's folder, also when the child starts elsewhere.
     std::string program = argv[0];
-    if (program[0] != '/') program = CurrentFolder() + "/" + program;
+    if (program[0] != '/')
+        program = CurrentFolder() + "/" + program;
     std::vector<char*> args{const_cast<char*>(program.c_str())};
     for (size_t i = 1; i < argv.size(); ++i) args.push_back(const_cast<char*>(argv[i].c_str()));
     args.push_back(nullptr);
@@ -22,7 +25,8 @@ bool StartProgram(const std::vector<std::string>& argv, const std::string& worki
 
     // The pipe's write end closes on a successful exec; an errno arriving on it means failure.
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return false;
     pid_t middle = fork();
     if (middle < 0) {
         close(report[0]);
@@ -36,7 +40,8 @@ bool StartProgram(const std::vector<std::string>& argv, const std::string& worki
         pid_t child = fork();
         if (child == 0) {
             int error = 0;
-            if (dir && chdir(dir) != 0) error = errno;
+            if (dir && chdir(dir) != 0)
+                error = errno;
             if (error == 0) {
                 execv(args[0], args.data());
                 error = errno;
@@ -65,18 +70,16 @@ bool StartProgram(const std::vector<std::string>& argv, const std::string& worki
     return got == 0;
 }
 
-std::string FileErrorText(FileError error) {
+std::string FileErrorText(FileError error)
+{
     switch (error) {
     case ENOENT:
-    case ENOTDIR:
-        return "File not found";
+    case ENOTDIR: return "File not found";
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY:
-        return "File access denied";
-    case ReadPastEnd:
-        return "Read beyond end of file";
+    case ETXTBSY: return "File access denied";
+    case ReadPastEnd: return "Read beyond end of file";
     default: {
         char text[32];
         std::snprintf(text, sizeof text, "I/O error %d", error);
@@ -85,39 +88,49 @@ std::string FileErrorText(FileError error) {
     }
 }
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string& path)
+{
     struct stat st;
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
+bool SameFile(const std::string& a, const std::string& b)
+{
     struct stat sa, sb;
-    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
+        return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path)
+{
     size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
-FileError CopyContents(int from, int to) {
+FileError CopyContents(int from, int to)
+{
     char buffer[65536];
     for (;;) {
         ssize_t got = read(from, buffer, sizeof buffer);
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return errno;
         }
-        if (got == 0) return 0;
+        if (got == 0)
+            return 0;
         for (ssize_t done = 0; done < got;) {
             ssize_t put = write(to, buffer + done, size_t(got - done));
             if (put < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR)
+                    continue;
                 return errno;
             }
             done += put;
@@ -127,7 +140,8 @@ FileError CopyContents(int from, int to) {
 
 }  // namespace
 
-TTempFile::TTempFile(const std::string& target) : FTarget(target) {
+TTempFile::TTempFile(const std::string& target) : FTarget(target)
+{
     static std::atomic<unsigned> counter{0};
     std::string folder = FolderOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -142,29 +156,40 @@ TTempFile::TTempFile(const std::string& target) : FTarget(target) {
             return;
         }
         FError = errno;
-        if (FError != EEXIST) return;
+        if (FError != EEXIST)
+            return;
     }
 }
 
-TTempFile::~TTempFile() {
-    if (!FCommitted && !FPath.empty()) unlink(FPath.c_str());
+TTempFile::~TTempFile()
+{
+    if (!FCommitted && !FPath.empty())
+        unlink(FPath.c_str());
 }
 
-FileError TTempFile::Commit() {
-    if (FPath.empty()) return FError ? FError : EINVAL;
-    if (rename(FPath.c_str(), FTarget.c_str()) != 0) return errno;
+FileError TTempFile::Commit()
+{
+    if (FPath.empty())
+        return FError ? FError : EINVAL;
+    if (rename(FPath.c_str(), FTarget.c_str()) != 0)
+        return errno;
     FCommitted = true;
     return 0;
 }
 
 // Opens the source of a copy; only a regular file can be copied. st is filled only on success.
-static FileError OpenCopySource(const std::string& source, int& fd, struct stat& st) {
+static FileError OpenCopySource(const std::string& source, int& fd, struct stat& st)
+{
     fd = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
+    if (fd < 0)
+        return errno;
     FileError error = 0;
-    if (fstat(fd, &st) != 0) error = errno ? errno : EIO;
-    else if (S_ISDIR(st.st_mode)) error = EISDIR;
-    else if (!S_ISREG(st.st_mode)) error = EINVAL;
+    if (fstat(fd, &st) != 0)
+        error = errno ? errno : EIO;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        error = EINVAL;
     if (error) {
         close(fd);
         fd = -1;
@@ -172,11 +197,14 @@ static FileError OpenCopySource(const std::string& source, int& fd, struct stat&
     return error;
 }
 
-FileError CopyFileTo(const std::string& source, const std::string& target, bool failIfExists) {
-    if (SameFile(source, target)) return failIfExists ? EEXIST : 0;
+FileError CopyFileTo(const std::string& source, const std::string& target, bool failIfExists)
+{
+    if (SameFile(source, target))
+        return failIfExists ? EEXIST : 0;
     struct stat st;
     int from = -1;
-    if (FileError error = OpenCopySource(source, from, st)) return error;
+    if (FileError error = OpenCopySource(source, from, st))
+        return error;
     if (failIfExists && access(target.c_str(), F_OK) == 0) {
         close(from);
         return EEXIST;
@@ -191,45 +219,59 @@ FileError CopyFileTo(const std::string& source, const std::string& target, bool 
     close(from);
     if (to >= 0) {
         fchmod(to, st.st_mode & 07777);
-        if (close(to) != 0 && error == 0) error = errno;
+        if (close(to) != 0 && error == 0)
+            error = errno;
     }
-    if (error) return error;
+    if (error)
+        return error;
     if (failIfExists) {
         // link() refuses an existing name, so a file made meanwhile is not overwritten either.
-        if (link(temp.Path().c_str(), target.c_str()) != 0) return errno;
+        if (link(temp.Path().c_str(), target.c_str()) != 0)
+            return errno;
         return 0;  // the temporary name goes with temp
     }
     return temp.Commit();
 }
 
-FileError CopyFileOver(const std::string& source, const std::string& target) {
-    if (SameFile(source, target)) return 0;
+FileError CopyFileOver(const std::string& source, const std::string& target)
+{
+    if (SameFile(source, target))
+        return 0;
     struct stat st;
     int from = -1;
-    if (FileError error = OpenCopySource(source, from, st)) return error;
+    if (FileError error = OpenCopySource(source, from, st))
+        return error;
     int to = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     FileError error = to < 0 ? errno : CopyContents(from, to);
     close(from);
     if (to >= 0) {
         fchmod(to, st.st_mode & 07777);
-        if (close(to) != 0 && error == 0) error = errno;
+        if (close(to) != 0 && error == 0)
+            error = errno;
     }
     return error;
 }
 
-FileError RenameNoReplace(const std::string& source, const std::string& target) {
-    if (access(source.c_str(), F_OK) != 0) return errno;
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
+FileError RenameNoReplace(const std::string& source, const std::string& target)
+{
+    if (access(source.c_str(), F_OK) != 0)
+        return errno;
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
     // A file system without the no-replace rename: a new hard link refuses an existing name too.
-    if (link(source.c_str(), target.c_str()) != 0) return errno;
+    if (link(source.c_str(), target.c_str()) != 0)
+        return errno;
     unlink(source.c_str());
     return 0;
 }
 
-std::string CurrentFolder() {
+std::string CurrentFolder()
+{
     char buffer[4096];
-    if (!getcwd(buffer, sizeof buffer)) return {};
+    if (!getcwd(buffer, sizeof buffer))
+        return {};
     return buffer;
 }
 

@@ -22,15 +22,15 @@ namespace {
 
 struct Line {
     enum Kind { Other, Section, Entry } kind = Other;
-    std::string raw;   // the line's bytes in the file with its line end; empty for a line made here
+    std::string raw;  // the line's bytes in the file with its line end; empty for a line made here
     std::string text;  // the line as matched: without its line end and NUL bytes
     std::string name;  // section name or key, trimmed
-    std::string value; // entry value, trimmed
+    std::string value;  // entry value, trimmed
 };
 
 struct Profile {
     std::vector<Line> lines;
-    bool crlf = true; // line end to write: that of the file's first line, CR LF for a new file
+    bool crlf = true;  // line end to write: that of the file's first line, CR LF for a new file
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -39,10 +39,8 @@ std::string Trim(const std::string& s, size_t from = 0, size_t to = std::string:
 {
     if (to > s.size())
         to = s.size();
-    while (from < to && IsBlank(s[from]))
-        ++from;
-    while (to > from && IsBlank(s[to - 1]))
-        --to;
+    while (from < to && IsBlank(s[from])) ++from;
+    while (to > from && IsBlank(s[to - 1])) --to;
     return s.substr(from, to - from);
 }
 
@@ -50,8 +48,7 @@ Line Classify(std::string text)
 {
     Line line;
     size_t first = 0;
-    while (first < text.size() && IsBlank(text[first]))
-        ++first;
+    while (first < text.size() && IsBlank(text[first])) ++first;
     if (first < text.size() && text[first] == '[') {
         size_t close = text.find(']', first + 1);
         line.kind = Line::Section;
@@ -84,8 +81,7 @@ void Parse(const std::string& content, Profile& profile, bool keepText)
         std::string text = raw.substr(0, end - pos);
         std::erase(text, '\0');
         bool cr = !text.empty() && text.back() == '\r';
-        while (!text.empty() && text.back() == '\r')
-            text.pop_back();
+        while (!text.empty() && text.back() == '\r') text.pop_back();
         if (first && ended)
             profile.crlf = cr;
         first = false;
@@ -138,7 +134,7 @@ int Load(const std::string& path, Profile& profile, bool keepText = true)
         if (n == 0)
             break;
         content.append(chunk, static_cast<size_t>(n));
-        if (content.size() > ProfileSizeLimit) { // grown since the check
+        if (content.size() > ProfileSizeLimit) {  // grown since the check
             close(fd);
             return -1;
         }
@@ -155,8 +151,7 @@ std::string Name(const char* name) { return Trim(name ? name : ""); }
 std::string Folded(std::string_view name)
 {
     std::string folded(name);
-    for (char& c : folded)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return folded;
 }
 
@@ -166,7 +161,7 @@ class Index {
 public:
     explicit Index(const Profile& profile)
     {
-        const std::string* section = nullptr; // folded; null before the first header and in a repeat
+        const std::string* section = nullptr;  // folded; null before the first header and in a repeat
         for (size_t i = 0; i < profile.lines.size(); ++i) {
             const Line& line = profile.lines[i];
             if (line.kind == Line::Section) {
@@ -209,8 +204,7 @@ private:
 size_t SectionEnd(const Profile& profile, size_t header)
 {
     size_t i = header + 1;
-    while (i < profile.lines.size() && profile.lines[i].kind != Line::Section)
-        ++i;
+    while (i < profile.lines.size() && profile.lines[i].kind != Line::Section) ++i;
     return i;
 }
 
@@ -305,7 +299,7 @@ public:
     ~FolderLock()
     {
         if (fd_ >= 0)
-            close(fd_); // releases the lock
+            close(fd_);  // releases the lock
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -371,17 +365,14 @@ bool Save(const std::string& path, const Profile& profile)
     return ok;
 }
 
-bool ValidSection(const std::string& s)
-{
-    return !s.empty() && s.find_first_of("]\r\n") == std::string::npos;
-}
+bool ValidSection(const std::string& s) { return !s.empty() && s.find_first_of("]\r\n") == std::string::npos; }
 
 bool ValidKey(const std::string& k)
 {
     return !k.empty() && k.find_first_of("=\r\n") == std::string::npos && k[0] != '[' && k[0] != ';';
 }
 
-} // namespace
+}  // namespace
 
 struct ProfileSnapshot::Data {
     explicit Data(const char* fileName) : index(Read(fileName, profile)) {}
@@ -408,8 +399,8 @@ const std::string* ProfileSnapshot::Find(const char* section, const char* key) c
     return entry < 0 ? nullptr : &data_->profile.lines[static_cast<size_t>(entry)].value;
 }
 
-uint32_t ProfileSnapshot::GetString(const char* section, const char* key, const char* defaultValue,
-                                    char* buffer, uint32_t size) const
+uint32_t ProfileSnapshot::GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                    uint32_t size) const
 {
     const std::vector<Line>& lines = data_->profile.lines;
     if (!section || !key) {
@@ -472,26 +463,23 @@ uint32_t GetWindowsDirectory(char* buffer, uint32_t size)
     for (char& c : folder)
         if (c == '\\')
             c = '/';
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     CopyOut(folder, buffer, size);
     return static_cast<uint32_t>(folder.size());
 }
 
-uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                                 char* buffer, uint32_t size, const char* fileName)
+uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                 uint32_t size, const char* fileName)
 {
     return ProfileSnapshot(fileName).GetString(section, key, defaultValue, buffer, size);
 }
 
-uint32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defaultValue,
-                              const char* fileName)
+uint32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defaultValue, const char* fileName)
 {
     return ProfileSnapshot(fileName).GetInt(section, key, defaultValue);
 }
 
-int WritePrivateProfileString(const char* section, const char* key, const char* value,
-                              const char* fileName)
+int WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName)
 {
     if (!section || !fileName || !*fileName)
         return 0;
@@ -509,7 +497,7 @@ int WritePrivateProfileString(const char* section, const char* key, const char* 
     FolderLock lock(folder);
     Profile profile;
     if (Load(path, profile) < 0)
-        return 0; // never replace a file that could not be read
+        return 0;  // never replace a file that could not be read
 
     const Index index(profile);
     long header = index.Section(section);
@@ -534,8 +522,7 @@ int WritePrivateProfileString(const char* section, const char* key, const char* 
         } else if (header >= 0) {
             // After the section's last entry, before the blank lines that part it from the next.
             size_t at = SectionEnd(profile, static_cast<size_t>(header));
-            while (at > static_cast<size_t>(header) + 1 && Trim(lines[at - 1].text).empty())
-                --at;
+            while (at > static_cast<size_t>(header) + 1 && Trim(lines[at - 1].text).empty()) --at;
             lines.insert(lines.begin() + static_cast<long>(at), std::move(line));
         } else {
             if (!lines.empty() && !Trim(lines.back().text).empty())

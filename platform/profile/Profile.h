@@ -25,20 +25,18 @@ constexpr size_t ProfileSizeLimit = 16u << 20;
 // defaultValue (null: empty) when the key is missing. The result is the length copied.
 // A null key copies the names of the section's keys, each ended by a zero byte, with a further zero
 // byte after the last; a null section copies the section names the same way.
-uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                                 char* buffer, uint32_t size, const char* fileName);
+uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                 uint32_t size, const char* fileName);
 
 // The value's leading decimal digits as a number (wrapping modulo 2^32); 0 when the value has
 // none; defaultValue when the key is missing.
-uint32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defaultValue,
-                              const char* fileName);
+uint32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defaultValue, const char* fileName);
 
 // Sets key in section to value, creating the file and the section when needed and keeping every
 // other line. A null value deletes the key; a null key deletes the whole section. CR and LF are
 // dropped from the value. A section name holding "]", CR or LF, or a key holding "=", CR or LF
 // (or starting with "[" or ";", or empty) is refused. 1 on success, 0 when nothing was written.
-int WritePrivateProfileString(const char* section, const char* key, const char* value,
-                              const char* fileName);
+int WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName);
 
 // One profile file as it stood when read, for a reader with many questions about it (the manager
 // reads a set's progress for every level of the set). GetString and GetInt answer as
@@ -46,7 +44,7 @@ int WritePrivateProfileString(const char* section, const char* key, const char* 
 // snapshot of their own. A lookup does not go through the file's lines.
 class ProfileSnapshot {
 public:
-    explicit ProfileSnapshot(const char* fileName); // reads the file now; never fails
+    explicit ProfileSnapshot(const char* fileName);  // reads the file now; never fails
     ~ProfileSnapshot();
     ProfileSnapshot(ProfileSnapshot&&) noexcept;
     ProfileSnapshot& operator=(ProfileSnapshot&&) noexcept;

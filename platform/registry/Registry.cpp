@@ -16,7 +16,8 @@ const char* const KeyMarker = "k";
 
 std::string ValueKey(const std::string& name) { return "v." + name; }
 
-std::string Escape(const std::string& text) {
+std::string Escape(const std::string& text)
+{
     static const char hex[] = "0123456789ABCDEF";
     std::string out = "\"";
     for (unsigned char c : text) {
@@ -34,15 +35,21 @@ std::string Escape(const std::string& text) {
     return out + "\"";
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
-bool Unescape(const std::string& quoted, std::string& out) {
-    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return false;
+bool Unescape(const std::string& quoted, std::string& out)
+{
+    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"')
+        return false;
     out.clear();
     for (size_t i = 1; i + 1 < quoted.size(); ++i) {
         char c = quoted[i];
@@ -50,12 +57,15 @@ bool Unescape(const std::string& quoted, std::string& out) {
             out += c;
             continue;
         }
-        if (i + 2 >= quoted.size()) return false;
+        if (i + 2 >= quoted.size())
+            return false;
         char e = quoted[++i];
         if (e == 'x') {
-            if (i + 3 >= quoted.size()) return false;
+            if (i + 3 >= quoted.size())
+                return false;
             int h = HexDigit(quoted[i + 1]), l = HexDigit(quoted[i + 2]);
-            if (h < 0 || l < 0) return false;
+            if (h < 0 || l < 0)
+                return false;
             out += char(h * 16 + l);
             i += 2;
         } else {
@@ -65,13 +75,14 @@ bool Unescape(const std::string& quoted, std::string& out) {
     return true;
 }
 
-std::string ReadEntry(const std::string& section, const std::string& key, bool& found) {
+std::string ReadEntry(const std::string& section, const std::string& key, bool& found)
+{
     const std::string file = RegistryFilePath();
     std::vector<char> buffer(65536);
     // A default that no stored entry can equal tells a missing entry from an empty one.
     const char* missing = "\x01missing";
-    GetPrivateProfileString(section.c_str(), key.c_str(), missing, buffer.data(),
-                            uint32_t(buffer.size()), file.c_str());
+    GetPrivateProfileString(section.c_str(), key.c_str(), missing, buffer.data(), uint32_t(buffer.size()),
+                            file.c_str());
     std::string value(buffer.data());
     found = value != missing;
     return found ? value : std::string();
@@ -79,8 +90,10 @@ std::string ReadEntry(const std::string& section, const std::string& key, bool& 
 
 }  // namespace
 
-std::string RegistryFilePath() {
-    if (const char* file = std::getenv("QX_REGISTRY_FILE"); file && *file) return file;
+std::string RegistryFilePath()
+{
+    if (const char* file = std::getenv("QX_REGISTRY_FILE"); file && *file)
+        return file;
     char folder[4096];
     GetWindowsDirectory(folder, sizeof folder);
     return std::string(folder) + "/Registry.ini";
@@ -89,13 +102,15 @@ std::string RegistryFilePath() {
 TRegistry::TRegistry() = default;
 TRegistry::~TRegistry() = default;
 
-bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+bool TRegistry::OpenKey(const std::string& key, bool canCreate)
+{
     CloseKey();
     std::string path = "HKEY_LOCAL_MACHINE\\" + key;
     bool found = false;
     ReadEntry(path, KeyMarker, found);
     if (!found) {
-        if (!canCreate) return false;
+        if (!canCreate)
+            return false;
         if (!WritePrivateProfileString(path.c_str(), KeyMarker, "1", RegistryFilePath().c_str()))
             return false;
     }
@@ -104,33 +119,41 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     return true;
 }
 
-void TRegistry::CloseKey() {
+void TRegistry::CloseKey()
+{
     FOpen = false;
     FCurrentPath.clear();
 }
 
-std::optional<std::string> TRegistry::Raw(const std::string& name) const {
-    if (!FOpen) return std::nullopt;
+std::optional<std::string> TRegistry::Raw(const std::string& name) const
+{
+    if (!FOpen)
+        return std::nullopt;
     bool found = false;
     std::string value = ReadEntry(FCurrentPath, ValueKey(name), found);
-    if (!found) return std::nullopt;
+    if (!found)
+        return std::nullopt;
     return value;
 }
 
 bool TRegistry::ValueExists(const std::string& name) const { return Raw(name).has_value(); }
 
-std::string TRegistry::ReadString(const std::string& name) const {
+std::string TRegistry::ReadString(const std::string& name) const
+{
     auto raw = Raw(name);
-    if (!raw) return {};
+    if (!raw)
+        return {};
     std::string text;
     if (raw->rfind("sz:", 0) != 0 || !Unescape(raw->substr(3), text))
         throw ERegistryException("Invalid data type for '" + name + "'");
     return text;
 }
 
-int32_t TRegistry::ReadInteger(const std::string& name) const {
+int32_t TRegistry::ReadInteger(const std::string& name) const
+{
     auto raw = Raw(name);
-    if (!raw) return 0;
+    if (!raw)
+        return 0;
     if (raw->rfind("dword:", 0) != 0 || raw->size() == 6)
         throw ERegistryException("Invalid data type for '" + name + "'");
     const char* digits = raw->c_str() + 6;
@@ -142,17 +165,19 @@ int32_t TRegistry::ReadInteger(const std::string& name) const {
     return int32_t(v);
 }
 
-void TRegistry::WriteRaw(const std::string& name, const std::string& encoded) {
-    if (!FOpen ||
-        !WritePrivateProfileString(FCurrentPath.c_str(), ValueKey(name).c_str(), encoded.c_str(),
-                                   RegistryFilePath().c_str()))
+void TRegistry::WriteRaw(const std::string& name, const std::string& encoded)
+{
+    if (!FOpen || !WritePrivateProfileString(FCurrentPath.c_str(), ValueKey(name).c_str(), encoded.c_str(),
+                                             RegistryFilePath().c_str()))
         throw ERegistryException("Failed to set data for '" + name + "'");
 }
 
-void TRegistry::WriteString(const std::string& name, const std::string& value) {
+void TRegistry::WriteString(const std::string& name, const std::string& value)
+{
     WriteRaw(name, "sz:" + Escape(value));
 }
 
-void TRegistry::WriteInteger(const std::string& name, int32_t value) {
+void TRegistry::WriteInteger(const std::string& name, int32_t value)
+{
     WriteRaw(name, "dword:" + std::to_string(value));
 }

@@ -287,9 +287,7 @@ static bool ListBoxMessage(QListWidget* l, UINT m, WPARAM wp, LPARAM lp, LRESULT
         *result = 0;
         return true;
     }
-    case LB_GETCOUNT:
-        *result = l->count();
-        return true;
+    case LB_GETCOUNT: *result = l->count(); return true;
     case LB_GETCURSEL:
         *result = l->currentRow() < 0 || !l->currentItem() || !l->currentItem()->isSelected() ? LB_ERR
                                                                                               : l->currentRow();
@@ -319,11 +317,8 @@ static bool ListBoxMessage(QListWidget* l, UINT m, WPARAM wp, LPARAM lp, LRESULT
         *result = LRESULT(s.size());
         return true;
     }
-    case LB_SETTABSTOPS:
-        *result = 1;
-        return true;
-    default:
-        return false;
+    case LB_SETTABSTOPS: *result = 1; return true;
+    default: return false;
     }
 }
 

@@ -36,16 +36,10 @@ static LRESULT DialogWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_CLOSE:
-        Post(hwnd, WM_COMMAND, IDCANCEL, 0);
-        return 0;
-    case DM_GETDEFID:
-        return MAKELONG(WORD(d->defId), 0x534B);
-    case DM_SETDEFID:
-        d->defId = wParam;
-        return 1;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_CLOSE: Post(hwnd, WM_COMMAND, IDCANCEL, 0); return 0;
+    case DM_GETDEFID: return MAKELONG(WORD(d->defId), 0x534B);
+    case DM_SETDEFID: d->defId = wParam; return 1;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

@@ -13,29 +13,39 @@
 
 namespace w16 {
 
-bool DisplayFromEnvironment() {
+bool DisplayFromEnvironment()
+{
     const char* text = std::getenv("QX_DISPLAY");
-    if (!text) return true;
+    if (!text)
+        return true;
     scripted::Display display = scripted::GetDisplayFacts();
     std::string all = text;
     size_t start = 0;
     while (start <= all.size()) {
         size_t end = all.find(',', start);
-        if (end == std::string::npos) end = all.size();
+        if (end == std::string::npos)
+            end = all.size();
         std::string item = all.substr(start, end - start);
         start = end + 1;
-        if (item.empty()) continue;
+        if (item.empty())
+            continue;
         size_t eq = item.find('=');
         std::string key = item.substr(0, eq);
         char* rest = nullptr;
         long value = eq == std::string::npos ? -1 : std::strtol(item.c_str() + eq + 1, &rest, 0);
         bool ok = eq != std::string::npos && rest && *rest == 0 && value >= 0 && value <= 65535;
-        if (ok && key == "lines") display.lines = int(value);
-        else if (ok && key == "width") display.width = int(value);
-        else if (ok && key == "colors") display.colors = int(value);
-        else if (ok && key == "palette") display.palette = value != 0;
-        else if (ok && key == "palettesize") display.paletteSize = int(value);
-        else if (ok && key == "version") display.version = WORD(value);
+        if (ok && key == "lines")
+            display.lines = int(value);
+        else if (ok && key == "width")
+            display.width = int(value);
+        else if (ok && key == "colors")
+            display.colors = int(value);
+        else if (ok && key == "palette")
+            display.palette = value != 0;
+        else if (ok && key == "palettesize")
+            display.paletteSize = int(value);
+        else if (ok && key == "version")
+            display.version = WORD(value);
         else {
             std::fprintf(stderr, "QX_DISPLAY: bad setting \"%s\"\n", item.c_str());
             return false;

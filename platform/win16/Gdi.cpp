@@ -42,39 +42,48 @@ struct DC {
     bool clipped = false;
 };
 
-std::map<HANDLE, GdiObj>& Objs() {
+std::map<HANDLE, GdiObj>& Objs()
+{
     static std::map<HANDLE, GdiObj> m;
     return m;
 }
-std::map<HDC, DC>& DCs() {
+std::map<HDC, DC>& DCs()
+{
     static std::map<HDC, DC> m;
     return m;
 }
 
-GdiObj* Obj(HANDLE h) {
+GdiObj* Obj(HANDLE h)
+{
     auto it = Objs().find(h);
     return it == Objs().end() ? nullptr : &it->second;
 }
-DC* Dc(HDC h) {
+DC* Dc(HDC h)
+{
     auto it = DCs().find(h);
     return it == DCs().end() ? nullptr : &it->second;
 }
 
-HANDLE NewObj(Kind k, GdiObj o) {
+HANDLE NewObj(Kind k, GdiObj o)
+{
     HANDLE h = NewHandle(k);
-    if (!h) return 0;
+    if (!h)
+        return 0;
     o.kind = k;
     Objs()[h] = std::move(o);
     return h;
 }
 
-std::array<HGDIOBJ, 17>& Stock() {
+std::array<HGDIOBJ, 17>& Stock()
+{
     static std::array<HGDIOBJ, 17> s{};
     return s;
 }
 
-void MakeStock() {
-    if (Stock()[WHITE_BRUSH]) return;
+void MakeStock()
+{
+    if (Stock()[WHITE_BRUSH])
+        return;
     auto brush = [](COLORREF c, bool null = false) {
         GdiObj o;
         o.stock = true;
@@ -121,9 +130,12 @@ void MakeStock() {
     s[DEFAULT_PALETTE] = NewObj(Kind::Bitmap, one);  // the 1 x 1 bitmap of fresh memory contexts
 }
 
-QImage* Surface(DC* dc) {
-    if (!dc) return nullptr;
-    if (dc->type == DC::WindowDC) return WindowImage(Win(dc->hwnd));
+QImage* Surface(DC* dc)
+{
+    if (!dc)
+        return nullptr;
+    if (dc->type == DC::WindowDC)
+        return WindowImage(Win(dc->hwnd));
     if (dc->type == DC::MemoryDC) {
         GdiObj* b = Obj(dc->bitmap);
         return b ? &b->image : nullptr;
@@ -135,18 +147,23 @@ QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); 
 COLORREF FromRgb(QRgb p) { return RGB(BYTE(qRed(p)), BYTE(qGreen(p)), BYTE(qBlue(p))); }
 
 // The part of the surface a drawing operation may touch, in surface coordinates.
-QRegion Allowed(DC* dc, const QImage& img) {
+QRegion Allowed(DC* dc, const QImage& img)
+{
     QRegion r(0, 0, img.width(), img.height());
-    if (dc->clipped) r &= dc->clip;
+    if (dc->clipped)
+        r &= dc->clip;
     return r;
 }
 
-void Touched(DC* dc, const QRect& r) {
+void Touched(DC* dc, const QRect& r)
+{
     if (dc->type == DC::WindowDC)
-        if (Window* w = Win(dc->hwnd)) MarkDirty(w, r);
+        if (Window* w = Win(dc->hwnd))
+            MarkDirty(w, r);
 }
 
-QFont MakeFont(const LOGFONT& lf) {
+QFont MakeFont(const LOGFONT& lf)
+{
     std::string face;
     for (const char* p = lf.lfFaceName; *p && p < lf.lfFaceName + LF_FACESIZE; ++p) face += char(tolower(*p));
     QString family = "Liberation Sans";
@@ -160,7 +177,8 @@ QFont MakeFont(const LOGFONT& lf) {
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
     f.setHintingPreference(QFont::PreferFullHinting);
     int h = lf.lfHeight;
-    if (h == 0) h = -13;
+    if (h == 0)
+        h = -13;
     if (h < 0) {
         f.setPixelSize(std::max(1, -h));
     } else {
@@ -177,8 +195,10 @@ QFont MakeFont(const LOGFONT& lf) {
     return f;
 }
 
-void ReleaseSelected(DC& dc) {
-    if (GdiObj* b = Obj(dc.bitmap)) b->selectedIn--;
+void ReleaseSelected(DC& dc)
+{
+    if (GdiObj* b = Obj(dc.bitmap))
+        b->selectedIn--;
 }
 
 }  // namespace
@@ -187,14 +207,17 @@ namespace w16 {
 
 QImage* WindowImage(Window* w) { return w ? &w->image : nullptr; }
 
-QFont FontFor(HFONT f) {
+QFont FontFor(HFONT f)
+{
     MakeStock();
     GdiObj* o = Obj(f);
-    if (!o || o->kind != Kind::Font) o = Obj(Stock()[SYSTEM_FONT]);
+    if (!o || o->kind != Kind::Font)
+        o = Obj(Stock()[SYSTEM_FONT]);
     return MakeFont(o->lf);
 }
 
-void DestroyDCsOf(HWND h) {
+void DestroyDCsOf(HWND h)
+{
     for (auto it = DCs().begin(); it != DCs().end();) {
         if (it->second.type == DC::WindowDC && it->second.hwnd == h) {
             FreeHandle(it->first);
@@ -209,11 +232,14 @@ void DestroyDCsOf(HWND h) {
 
 // ---------------------------------------------------------------------------------------------
 // Contexts.
-HDC GetDC(HWND hwnd) {
+HDC GetDC(HWND hwnd)
+{
     MakeStock();
-    if (hwnd && !Win(hwnd)) return 0;
+    if (hwnd && !Win(hwnd))
+        return 0;
     HDC h = NewHandle(Kind::DC);
-    if (!h) return 0;
+    if (!h)
+        return 0;
     DC dc;
     dc.type = hwnd ? DC::WindowDC : DC::ScreenDC;
     dc.hwnd = hwnd;
@@ -224,18 +250,22 @@ HDC GetDC(HWND hwnd) {
     return h;
 }
 
-int ReleaseDC(HWND, HDC hdc) {
+int ReleaseDC(HWND, HDC hdc)
+{
     auto it = DCs().find(hdc);
-    if (it == DCs().end() || it->second.type == DC::MemoryDC) return 0;
+    if (it == DCs().end() || it->second.type == DC::MemoryDC)
+        return 0;
     DCs().erase(it);
     FreeHandle(hdc);
     return 1;
 }
 
-HDC CreateCompatibleDC(HDC) {
+HDC CreateCompatibleDC(HDC)
+{
     MakeStock();
     HDC h = NewHandle(Kind::DC);
-    if (!h) return 0;
+    if (!h)
+        return 0;
     DC dc;
     dc.type = DC::MemoryDC;
     dc.bitmap = dc.defaultBitmap = Stock()[DEFAULT_PALETTE];
@@ -246,9 +276,11 @@ HDC CreateCompatibleDC(HDC) {
     return h;
 }
 
-BOOL DeleteDC(HDC hdc) {
+BOOL DeleteDC(HDC hdc)
+{
     auto it = DCs().find(hdc);
-    if (it == DCs().end()) return FALSE;
+    if (it == DCs().end())
+        return FALSE;
     ReleaseSelected(it->second);
     DCs().erase(it);
     FreeHandle(hdc);
@@ -256,15 +288,19 @@ BOOL DeleteDC(HDC hdc) {
     return TRUE;
 }
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
+{
     DC* dc = Dc(hdc);
     GdiObj* o = Obj(object);
-    if (!dc || !o) return 0;
+    if (!dc || !o)
+        return 0;
     HGDIOBJ old = 0;
     switch (o->kind) {
     case Kind::Bitmap:
-        if (dc->type != DC::MemoryDC) return 0;
-        if (o->selectedIn > 0 && dc->bitmap != object) return 0;  // one context at a time
+        if (dc->type != DC::MemoryDC)
+            return 0;
+        if (o->selectedIn > 0 && dc->bitmap != object)
+            return 0;  // one context at a time
         old = dc->bitmap;
         ReleaseSelected(*dc);
         dc->bitmap = object;
@@ -282,19 +318,23 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
         old = dc->font;
         dc->font = object;
         break;
-    default:
-        return 0;
+    default: return 0;
     }
     return old;
 }
 
-BOOL DeleteObject(HGDIOBJ object) {
+BOOL DeleteObject(HGDIOBJ object)
+{
     GdiObj* o = Obj(object);
-    if (!o || o->stock || o->selectedIn > 0) return FALSE;
+    if (!o || o->stock || o->selectedIn > 0)
+        return FALSE;
     for (auto& [h, dc] : DCs()) {
-        if (dc.brush == object) dc.brush = Stock()[WHITE_BRUSH];
-        if (dc.pen == object) dc.pen = Stock()[BLACK_PEN];
-        if (dc.font == object) dc.font = Stock()[SYSTEM_FONT];
+        if (dc.brush == object)
+            dc.brush = Stock()[WHITE_BRUSH];
+        if (dc.pen == object)
+            dc.pen = Stock()[BLACK_PEN];
+        if (dc.font == object)
+            dc.font = Stock()[SYSTEM_FONT];
     }
     Objs().erase(object);
     FreeHandle(object);
@@ -302,14 +342,17 @@ BOOL DeleteObject(HGDIOBJ object) {
     return TRUE;
 }
 
-HGDIOBJ GetStockObject(int index) {
+HGDIOBJ GetStockObject(int index)
+{
     MakeStock();
     return index >= 0 && index < int(Stock().size()) ? Stock()[size_t(index)] : 0;
 }
 
-int GetObject(HGDIOBJ object, int size, void* buffer) {
+int GetObject(HGDIOBJ object, int size, void* buffer)
+{
     GdiObj* o = Obj(object);
-    if (!o || !buffer) return 0;
+    if (!o || !buffer)
+        return 0;
     if (o->kind == Kind::Bitmap && size >= int(sizeof(BITMAP))) {
         BITMAP bm{};
         bm.bmWidth = int16_t(o->image.width());
@@ -327,13 +370,15 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
     return 0;
 }
 
-int GetDeviceCaps(HDC hdc, int index) {
+int GetDeviceCaps(HDC hdc, int index)
+{
     DC* dc = Dc(hdc);
     const auto& d = S().display;
     bool screen = !dc || dc->type != DC::MemoryDC;
     int colors = d.colors;
     if (!screen)
-        if (GdiObj* b = Obj(dc->bitmap); b && b->bitsPixel == 1) colors = 2;
+        if (GdiObj* b = Obj(dc->bitmap); b && b->bitsPixel == 1)
+            colors = 2;
     switch (index) {
     case HORZRES: return d.width;
     case VERTRES: return d.lines;
@@ -348,25 +393,29 @@ int GetDeviceCaps(HDC hdc, int index) {
     }
 }
 
-
 DWORD GetVersion() { return S().display.version; }
 
 // ---------------------------------------------------------------------------------------------
 // Bitmaps and raster operations.
-HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return 0;
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
+        return 0;
     GdiObj o;
     o.image = QImage(width, height, QImage::Format_RGB32);
     o.image.fill(Qt::black);
     DC* dc = Dc(hdc);
     o.bitsPixel = 8;
     if (dc && dc->type == DC::MemoryDC)
-        if (GdiObj* b = Obj(dc->bitmap)) o.bitsPixel = b->bitsPixel;
+        if (GdiObj* b = Obj(dc->bitmap))
+            o.bitsPixel = b->bitsPixel;
     return NewObj(Kind::Bitmap, o);
 }
 
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bpp, const void* bits) {
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return 0;
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bpp, const void* bits)
+{
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
+        return 0;
     GdiObj o;
     o.image = QImage(width, height, QImage::Format_RGB32);
     o.image.fill(Qt::black);
@@ -381,7 +430,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bpp, const void* b
     return NewObj(Kind::Bitmap, o);
 }
 
-static bool NeedsSource(DWORD rop) {
+static bool NeedsSource(DWORD rop)
+{
     return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT || rop == NOTSRCCOPY;
 }
 
@@ -390,11 +440,13 @@ static bool NeedsSource(DWORD rop) {
 using Pixels4 = uint32_t __attribute__((vector_size(16)));
 
 template <class F>
-static void CombineWords(uint32_t* d, const uint32_t* s, int n, F f) {
+static void CombineWords(uint32_t* d, const uint32_t* s, int n, F f)
+{
     if (!s) {
         static const uint32_t zeros[4] = {};
         for (; n >= 4; d += 4, n -= 4) CombineWords(d, zeros, 4, f);
-        if (n) CombineWords(d, zeros, n, f);
+        if (n)
+            CombineWords(d, zeros, n, f);
         return;
     }
     int i = 0;
@@ -408,7 +460,8 @@ static void CombineWords(uint32_t* d, const uint32_t* s, int n, F f) {
     for (; i < n; ++i) d[i] = f(s[i], d[i]) | 0xFF000000u;
 }
 
-static void CombineRow(DWORD rop, uint32_t* d, const uint32_t* s, int n, uint32_t pattern) {
+static void CombineRow(DWORD rop, uint32_t* d, const uint32_t* s, int n, uint32_t pattern)
+{
     const uint32_t p = pattern;
     switch (rop) {
     case SRCCOPY:
@@ -432,30 +485,37 @@ static void CombineRow(DWORD rop, uint32_t* d, const uint32_t* s, int n, uint32_
 }
 
 // The brush colour for the operations that use it (others ignore it).
-static uint32_t PatternOf(DC* dc, DWORD rop) {
-    if (rop != PATCOPY && rop != PATINVERT) return 0;
-    if (GdiObj* b = Obj(dc->brush); b && !b->null) return ToRgb(b->color) & 0xFFFFFF;
+static uint32_t PatternOf(DC* dc, DWORD rop)
+{
+    if (rop != PATCOPY && rop != PATINVERT)
+        return 0;
+    if (GdiObj* b = Obj(dc->brush); b && !b->null)
+        return ToRgb(b->color) & 0xFFFFFF;
     return 0xFFFFFF;
 }
 
 // Calls fn(rect) for each part of area that a drawing operation on dc may touch: area within the
 // surface and, when the context clips, within its clip region.
 template <class Fn>
-static void ForEachAllowed(DC* dc, const QImage& img, QRect area, Fn fn) {
+static void ForEachAllowed(DC* dc, const QImage& img, QRect area, Fn fn)
+{
     area &= img.rect();
-    if (area.isEmpty()) return;
+    if (area.isEmpty())
+        return;
     if (!dc->clipped) {
         fn(area);
         return;
     }
     for (const QRect& r : dc->clip)
-        if (QRect part = r & area; !part.isEmpty()) fn(part);
+        if (QRect part = r & area; !part.isEmpty())
+            fn(part);
 }
 
 // A transfer whose source is a block of rows: pixel (x, y) of area takes the source pixel at
 // rows[(y - area.top()) * stride + (x - area.left())] (source null: zeros), combined by rop.
-static void TransferRows(DC* dc, QImage* dst, const QRect& target, const QRect& area, DWORD rop, const uint32_t* rows,
-                         qsizetype stride) {
+static void TransferRows(DC* dc, QImage* dst, const QRect& target, const QRect& area, DWORD rop,
+                         const uint32_t* rows, qsizetype stride)
+{
     const uint32_t pattern = PatternOf(dc, rop);
     uint32_t* bits = reinterpret_cast<uint32_t*>(dst->bits());
     const qsizetype dstride = dst->bytesPerLine() / 4;
@@ -471,31 +531,36 @@ static void TransferRows(DC* dc, QImage* dst, const QRect& target, const QRect& 
 // The general transfer: pixel (x, y) of the target takes source(x, y) combined by rop, where the
 // source gives one; pixels it has none for are left alone.
 template <class SourceFn>
-static void Transfer(DC* dc, QImage* dst, const QRect& target, DWORD rop, SourceFn source) {
+static void Transfer(DC* dc, QImage* dst, const QRect& target, DWORD rop, SourceFn source)
+{
     const uint32_t pattern = PatternOf(dc, rop);
     ForEachAllowed(dc, *dst, target, [&](const QRect& r) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* line = reinterpret_cast<uint32_t*>(dst->scanLine(y));
             for (int x = r.left(); x <= r.right(); ++x) {
                 uint32_t s = 0;
-                if (source(x, y, &s)) CombineRow(rop, line + x, &s, 1, pattern);
+                if (source(x, y, &s))
+                    CombineRow(rop, line + x, &s, 1, pattern);
             }
         }
     });
     Touched(dc, target);
 }
 
-BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int sy, DWORD rop) {
+BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int sy, DWORD rop)
+{
     DC* dc = Dc(hdst);
     QImage* dst = Surface(dc);
-    if (!dst || width <= 0 || height <= 0) return dc ? TRUE : FALSE;
+    if (!dst || width <= 0 || height <= 0)
+        return dc ? TRUE : FALSE;
     const QRect target(x, y, width, height);
     if (!NeedsSource(rop)) {
         TransferRows(dc, dst, target, target, rop, nullptr, 0);
         return TRUE;
     }
     QImage* src = Surface(Dc(hsrc));
-    if (!src) return FALSE;
+    if (!src)
+        return FALSE;
     const int dx = sx - x, dy = sy - y;
     // Pixels whose source lies off the source surface are left alone.
     const QRect area = target & src->rect().translated(-dx, -dy) & dst->rect();
@@ -520,50 +585,66 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int
     return TRUE;
 }
 
-BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int sy, int sw, int sh, DWORD rop) {
-    if (width == sw && height == sh) return BitBlt(hdst, x, y, width, height, hsrc, sx, sy, rop);
+BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int sx, int sy, int sw, int sh, DWORD rop)
+{
+    if (width == sw && height == sh)
+        return BitBlt(hdst, x, y, width, height, hsrc, sx, sy, rop);
     DC* dc = Dc(hdst);
     QImage* dst = Surface(dc);
     QImage* src = Surface(Dc(hsrc));
-    if (!dst || !src || width == 0 || height == 0 || sw == 0 || sh == 0) return FALSE;
+    if (!dst || !src || width == 0 || height == 0 || sw == 0 || sh == 0)
+        return FALSE;
     QImage snapshot = src == dst ? src->copy() : QImage();
     const QImage* from = src == dst ? &snapshot : src;
     QRect target = QRect(QPoint(x, y), QSize(std::abs(width), std::abs(height)));
-    if (width < 0) target.moveLeft(x + width);
-    if (height < 0) target.moveTop(y + height);
+    if (width < 0)
+        target.moveLeft(x + width);
+    if (height < 0)
+        target.moveTop(y + height);
     Transfer(dc, dst, target, rop, [&](int px, int py, uint32_t* s) {
         int fx = (px - target.left()) * sw / target.width(), fy = (py - target.top()) * sh / target.height();
-        if (width < 0) fx = sw - 1 - fx;
-        if (height < 0) fy = sh - 1 - fy;
+        if (width < 0)
+            fx = sw - 1 - fx;
+        if (height < 0)
+            fy = sh - 1 - fy;
         int qx = sx + fx, qy = sy + fy;
-        if (qx < 0 || qy < 0 || qx >= from->width() || qy >= from->height()) return false;
+        if (qx < 0 || qy < 0 || qx >= from->width() || qy >= from->height())
+            return false;
         *s = reinterpret_cast<const uint32_t*>(from->constScanLine(qy))[qx];
         return true;
     });
     return TRUE;
 }
 
-BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
+{
     DC* dc = Dc(hdc);
     QImage* dst = Surface(dc);
-    if (!dst) return dc ? TRUE : FALSE;
-    if (width < 0) x += width, width = -width;
-    if (height < 0) y += height, height = -height;
-    if (GdiObj* b = Obj(dc->brush); b && b->null && (rop == PATCOPY || rop == PATINVERT)) return TRUE;
+    if (!dst)
+        return dc ? TRUE : FALSE;
+    if (width < 0)
+        x += width, width = -width;
+    if (height < 0)
+        y += height, height = -height;
+    if (GdiObj* b = Obj(dc->brush); b && b->null && (rop == PATCOPY || rop == PATINVERT))
+        return TRUE;
     const QRect target(x, y, width, height);
     TransferRows(dc, dst, target, target, rop, nullptr, 0);
     return TRUE;
 }
 
 namespace w16 {
-QImage DibToImage(const BITMAPINFO* info, const void* bits, int* bitsPixel) {
+QImage DibToImage(const BITMAPINFO* info, const void* bits, int* bitsPixel)
+{
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < 40 || h.biWidth <= 0 || h.biWidth > 8192 || h.biHeight == 0 || std::abs(h.biHeight) > 8192 ||
         h.biCompression != BI_RGB)
         return {};
     int bpp = h.biBitCount;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return {};
-    if (bitsPixel) *bitsPixel = bpp;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+        return {};
+    if (bitsPixel)
+        *bitsPixel = bpp;
     int w = h.biWidth, ht = std::abs(h.biHeight);
     QImage img(w, ht, QImage::Format_RGB32);
     const auto* colors = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + h.biSize);
@@ -577,7 +658,9 @@ QImage DibToImage(const BITMAPINFO* info, const void* bits, int* bitsPixel) {
         for (int x = 0; x < w; ++x) {
             uint32_t c;
             if (bpp <= 8) {
-                int idx = bpp == 8 ? s[x] : bpp == 4 ? ((s[x / 2] >> (x % 2 ? 0 : 4)) & 15) : ((s[x / 8] >> (7 - x % 8)) & 1);
+                int idx = bpp == 8   ? s[x]
+                          : bpp == 4 ? ((s[x / 2] >> (x % 2 ? 0 : 4)) & 15)
+                                     : ((s[x / 8] >> (7 - x % 8)) & 1);
                 const RGBQUAD q = idx < ncolors ? colors[idx] : RGBQUAD{0, 0, 0, 0};
                 c = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
             } else {
@@ -592,19 +675,30 @@ QImage DibToImage(const BITMAPINFO* info, const void* bits, int* bitsPixel) {
 }  // namespace w16
 
 int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int sx, int sy, UINT startScan, UINT scanLines,
-                      const void* bits, const BITMAPINFO* info, UINT) {
+                      const void* bits, const BITMAPINFO* info, UINT)
+{
     DC* dc = Dc(hdc);
     QImage* dst = Surface(dc);
-    if (!dst || !bits || !info || width <= 0 || height <= 0) return 0;
+    if (!dst || !bits || !info || width <= 0 || height <= 0)
+        return 0;
     // Decode just the scan lines handed over, as a bottom-up band starting at startScan.
     BITMAPINFOHEADER band = info->bmiHeader;
-    if (band.biHeight < 0) return 0;
+    if (band.biHeight < 0)
+        return 0;
     band.biHeight = int32_t(scanLines);
     std::vector<uint8_t> hdr(info->bmiHeader.biSize + 256 * 4);
-    memcpy(hdr.data(), info, std::min<size_t>(hdr.size(), info->bmiHeader.biSize + (info->bmiHeader.biBitCount <= 8 ? (info->bmiHeader.biClrUsed ? info->bmiHeader.biClrUsed : (1u << info->bmiHeader.biBitCount)) * 4 : 0)));
+    memcpy(hdr.data(), info,
+           std::min<size_t>(hdr.size(),
+                            info->bmiHeader.biSize +
+                                (info->bmiHeader.biBitCount <= 8
+                                     ? (info->bmiHeader.biClrUsed ? info->bmiHeader.biClrUsed
+                                                                  : (1u << info->bmiHeader.biBitCount)) *
+                                           4
+                                     : 0)));
     memcpy(hdr.data(), &band, sizeof band);
     QImage img = DibToImage(reinterpret_cast<const BITMAPINFO*>(hdr.data()), bits, nullptr);
-    if (img.isNull()) return 0;
+    if (img.isNull())
+        return 0;
     int fullHeight = info->bmiHeader.biHeight;
     // Source row sy counts from the bottom of the whole picture; the band holds rows
     // startScan .. startScan + scanLines - 1 from the bottom.
@@ -612,42 +706,50 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int sx, int 
         int fromBottom = sy + (height - 1 - (py - y));
         int bandRow = fromBottom - int(startScan);
         int qx = sx + (px - x);
-        if (bandRow < 0 || bandRow >= int(scanLines) || fromBottom >= fullHeight || qx < 0 || qx >= img.width()) return false;
+        if (bandRow < 0 || bandRow >= int(scanLines) || fromBottom >= fullHeight || qx < 0 || qx >= img.width())
+            return false;
         *s = reinterpret_cast<const uint32_t*>(img.constScanLine(int(scanLines) - 1 - bandRow))[qx];
         return true;
     });
     return int(scanLines);
 }
 
-
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
     DC* dc = Dc(hdc);
     QImage* dst = Surface(dc);
-    if (!dst || !Allowed(dc, *dst).contains(QPoint(x, y))) return 0xFFFFFFFF;
+    if (!dst || !Allowed(dc, *dst).contains(QPoint(x, y)))
+        return 0xFFFFFFFF;
     dst->setPixel(x, y, ToRgb(color));
     Touched(dc, QRect(x, y, 1, 1));
     return color;
 }
-COLORREF GetPixel(HDC hdc, int x, int y) {
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
     QImage* src = Surface(Dc(hdc));
-    if (!src || x < 0 || y < 0 || x >= src->width() || y >= src->height()) return 0xFFFFFFFF;
+    if (!src || x < 0 || y < 0 || x >= src->width() || y >= src->height())
+        return 0xFFFFFFFF;
     return FromRgb(src->pixel(x, y));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Brushes, pens and shapes.
-HBRUSH CreateSolidBrush(COLORREF color) {
+HBRUSH CreateSolidBrush(COLORREF color)
+{
     GdiObj o;
     o.color = color & 0xFFFFFF;
     return NewObj(Kind::Brush, o);
 }
 
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
     DC* dc = Dc(hdc);
     QImage* dst = Surface(dc);
     GdiObj* b = Obj(brush);
-    if (!dst || !rect || !b || b->kind != Kind::Brush) return 0;
-    if (b->null) return 1;
+    if (!dst || !rect || !b || b->kind != Kind::Brush)
+        return 0;
+    if (b->null)
+        return 1;
     uint32_t c = ToRgb(b->color);
     Transfer(dc, dst, QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), SRCCOPY,
              [c](int, int, uint32_t* s) {
@@ -657,10 +759,11 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     return 1;
 }
 
-
-static void PaintWith(DC* dc, const std::function<void(QPainter&)>& fn, const QRect& touched) {
+static void PaintWith(DC* dc, const std::function<void(QPainter&)>& fn, const QRect& touched)
+{
     QImage* dst = Surface(dc);
-    if (!dst) return;
+    if (!dst)
+        return;
     QPainter p(dst);
     p.setClipRegion(Allowed(dc, *dst));
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -669,57 +772,66 @@ static void PaintWith(DC* dc, const std::function<void(QPainter&)>& fn, const QR
     Touched(dc, touched);
 }
 
-
-
-
-COLORREF SetTextColor(HDC hdc, COLORREF c) {
+COLORREF SetTextColor(HDC hdc, COLORREF c)
+{
     DC* dc = Dc(hdc);
-    if (!dc) return 0;
+    if (!dc)
+        return 0;
     COLORREF old = dc->text;
     dc->text = c & 0xFFFFFF;
     return old;
 }
-COLORREF w16::DcTextColor(HDC hdc) {
+COLORREF w16::DcTextColor(HDC hdc)
+{
     DC* dc = Dc(hdc);
     return dc ? dc->text : 0;
 }
-COLORREF SetBkColor(HDC hdc, COLORREF c) {
+COLORREF SetBkColor(HDC hdc, COLORREF c)
+{
     DC* dc = Dc(hdc);
-    if (!dc) return 0;
+    if (!dc)
+        return 0;
     COLORREF old = dc->bk;
     dc->bk = c & 0xFFFFFF;
     return old;
 }
-COLORREF w16::DcBkColor(HDC hdc) {
+COLORREF w16::DcBkColor(HDC hdc)
+{
     DC* dc = Dc(hdc);
     return dc ? dc->bk : 0;
 }
-int SetBkMode(HDC hdc, int mode) {
+int SetBkMode(HDC hdc, int mode)
+{
     DC* dc = Dc(hdc);
-    if (!dc) return 0;
+    if (!dc)
+        return 0;
     int old = dc->bkMode;
     dc->bkMode = mode;
     return old;
 }
-int w16::DcBkMode(HDC hdc) {
+int w16::DcBkMode(HDC hdc)
+{
     DC* dc = Dc(hdc);
     return dc ? dc->bkMode : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Fonts and text.
-HFONT CreateFontIndirect(const LOGFONT* lf) {
-    if (!lf) return 0;
+HFONT CreateFontIndirect(const LOGFONT* lf)
+{
+    if (!lf)
+        return 0;
     GdiObj o;
     o.lf = *lf;
     o.lf.lfFaceName[LF_FACESIZE - 1] = 0;
     return NewObj(Kind::Font, o);
 }
 
-
-BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm)
+{
     DC* dc = Dc(hdc);
-    if (!dc || !tm) return FALSE;
+    if (!dc || !tm)
+        return FALSE;
     QFont f = FontFor(dc->font);
     QFontMetrics fm(f);
     *tm = TEXTMETRIC{};
@@ -740,18 +852,23 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     return TRUE;
 }
 
-static QString StripPrefix(const QString& s) {
+static QString StripPrefix(const QString& s)
+{
     QString out;
     for (int i = 0; i < s.size(); ++i) {
-        if (s[i] == '&' && i + 1 < s.size()) ++i;
-        else if (s[i] == '&') continue;
+        if (s[i] == '&' && i + 1 < s.size())
+            ++i;
+        else if (s[i] == '&')
+            continue;
         out += s[i];
     }
     return out;
 }
 
-static QString ExpandTabs(const QString& s, const QFontMetrics& fm) {
-    if (!s.contains('\t')) return s;
+static QString ExpandTabs(const QString& s, const QFontMetrics& fm)
+{
+    if (!s.contains('\t'))
+        return s;
     int stop = 8 * fm.averageCharWidth();
     QString out;
     for (QChar c : s) {
@@ -766,14 +883,18 @@ static QString ExpandTabs(const QString& s, const QFontMetrics& fm) {
     return out;
 }
 
-int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
+int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format)
+{
     DC* dc = Dc(hdc);
-    if (!dc || !text || !rect) return 0;
+    if (!dc || !text || !rect)
+        return 0;
     QString s = FromCp(text, count);
-    if (!(format & DT_NOPREFIX)) s = StripPrefix(s);
+    if (!(format & DT_NOPREFIX))
+        s = StripPrefix(s);
     QFont f = FontFor(dc->font);
     QFontMetrics fm(f);
-    if (format & DT_EXPANDTABS) s = ExpandTabs(s, fm);
+    if (format & DT_EXPANDTABS)
+        s = ExpandTabs(s, fm);
     int lineH = fm.ascent() + fm.descent() + ((format & DT_EXTERNALLEADING) ? std::max(0, fm.leading()) : 0);
     int width = rect->right - rect->left;
 
@@ -809,49 +930,61 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     for (auto& l : lines) widest = std::max(widest, fm.horizontalAdvance(l));
     int total = lineH * int(lines.size());
     if (format & DT_CALCRECT) {
-        rect->right = int16_t(rect->left + ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE) ? std::max(widest, 0) : widest));
-        if ((format & DT_WORDBREAK) && widest < width && !(format & DT_SINGLELINE)) rect->right = int16_t(rect->left + widest);
+        rect->right = int16_t(
+            rect->left + ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE) ? std::max(widest, 0) : widest));
+        if ((format & DT_WORDBREAK) && widest < width && !(format & DT_SINGLELINE))
+            rect->right = int16_t(rect->left + widest);
         rect->bottom = int16_t(rect->top + total);
         return total;
     }
     int y = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineH) / 2;
-        else if (format & DT_BOTTOM) y = rect->bottom - lineH;
+        if (format & DT_VCENTER)
+            y = rect->top + (rect->bottom - rect->top - lineH) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect->bottom - lineH;
     }
     QRect clipR(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
     QRect touched;
-    PaintWith(dc, [&](QPainter& p) {
-        if (!(format & DT_NOCLIP)) p.setClipRect(clipR, Qt::IntersectClip);
-        p.setFont(f);
-        p.setPen(QColor(ToRgb(dc->text)));
-        for (auto& l : lines) {
-            int w = fm.horizontalAdvance(l);
-            int x = rect->left;
-            if (format & DT_CENTER) x = rect->left + (width - w) / 2;
-            else if (format & DT_RIGHT) x = rect->right - w;
-            QRect lr(x, y, w, lineH);
-            if (dc->bkMode == OPAQUE) p.fillRect(lr, QColor(ToRgb(dc->bk)));
-            p.drawText(QPoint(x, y + fm.ascent()), l);
-            touched |= lr;
-            y += lineH;
-        }
-    }, QRect());
+    PaintWith(
+        dc,
+        [&](QPainter& p) {
+            if (!(format & DT_NOCLIP))
+                p.setClipRect(clipR, Qt::IntersectClip);
+            p.setFont(f);
+            p.setPen(QColor(ToRgb(dc->text)));
+            for (auto& l : lines) {
+                int w = fm.horizontalAdvance(l);
+                int x = rect->left;
+                if (format & DT_CENTER)
+                    x = rect->left + (width - w) / 2;
+                else if (format & DT_RIGHT)
+                    x = rect->right - w;
+                QRect lr(x, y, w, lineH);
+                if (dc->bkMode == OPAQUE)
+                    p.fillRect(lr, QColor(ToRgb(dc->bk)));
+                p.drawText(QPoint(x, y + fm.ascent()), l);
+                touched |= lr;
+                y += lineH;
+            }
+        },
+        QRect());
     Touched(dc, (format & DT_NOCLIP) ? touched : touched & clipR);
     return total;
 }
 
-
-
 // ---------------------------------------------------------------------------------------------
 // Painting.
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
+{
     Window* w = Win(hwnd);
-    if (!w || !ps) return 0;
+    if (!w || !ps)
+        return 0;
     *ps = PAINTSTRUCT{};
     HDC hdc = GetDC(hwnd);
     DC* dc = Dc(hdc);
-    if (!dc) return 0;
+    if (!dc)
+        return 0;
     QRegion region = w->update;
     bool erase = w->erase;
     w->update = QRegion();
@@ -859,51 +992,68 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     dc->clipped = true;
     dc->clip = region;
     QRect b = region.boundingRect();
-    SetRect(&ps->rcPaint, b.left(), b.top(), b.isEmpty() ? b.left() : b.right() + 1, b.isEmpty() ? b.top() : b.bottom() + 1);
+    SetRect(&ps->rcPaint, b.left(), b.top(), b.isEmpty() ? b.left() : b.right() + 1,
+            b.isEmpty() ? b.top() : b.bottom() + 1);
     ps->hdc = hdc;
     ps->fErase = TRUE;
-    if (erase && !region.isEmpty()) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, hdc, 0) ? FALSE : TRUE;
-    else ps->fErase = FALSE;
+    if (erase && !region.isEmpty())
+        ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, hdc, 0) ? FALSE : TRUE;
+    else
+        ps->fErase = FALSE;
     return hdc;
 }
 
-void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-    if (ps) ReleaseDC(hwnd, ps->hdc);
+void EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
+{
+    if (ps)
+        ReleaseDC(hwnd, ps->hdc);
 }
 
-void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
+{
     Window* w = Win(hwnd);
-    if (!w) return;
-    QRect r = rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) : QRect(0, 0, w->w, w->hgt);
+    if (!w)
+        return;
+    QRect r = rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1))
+                   : QRect(0, 0, w->w, w->hgt);
     InvalidateRegion(w, r, erase != 0);
 }
 
-void ValidateRect(HWND hwnd, const RECT* rect) {
+void ValidateRect(HWND hwnd, const RECT* rect)
+{
     Window* w = Win(hwnd);
-    if (!w) return;
+    if (!w)
+        return;
     if (!rect) {
         w->update = QRegion();
         w->erase = false;
         return;
     }
     w->update -= QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
-    if (w->update.isEmpty()) w->erase = false;
+    if (w->update.isEmpty())
+        w->erase = false;
 }
 
-BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL)
+{
     Window* w = Win(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     QRect b = w->update.boundingRect();
     if (rect) {
-        if (b.isEmpty()) *rect = RECT{};
-        else SetRect(rect, b.left(), b.top(), b.right() + 1, b.bottom() + 1);
+        if (b.isEmpty())
+            *rect = RECT{};
+        else
+            SetRect(rect, b.left(), b.top(), b.right() + 1, b.bottom() + 1);
     }
     return b.isEmpty() ? FALSE : TRUE;
 }
 
-void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
+void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip)
+{
     Window* w = Win(hwnd);
-    if (!w || (dx == 0 && dy == 0)) return;
+    if (!w || (dx == 0 && dy == 0))
+        return;
     QRect area = scroll ? QRect(QPoint(scroll->left, scroll->top), QPoint(scroll->right - 1, scroll->bottom - 1))
                         : QRect(0, 0, w->w, w->hgt);
     QRect limit = clip ? QRect(QPoint(clip->left, clip->top), QPoint(clip->right - 1, clip->bottom - 1)) : area;
@@ -928,51 +1078,67 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
             if (Window* cw = Win(c)) {
                 cw->x += dx;
                 cw->y += dy;
-                if (cw->control) cw->control->move(cw->x, cw->y);
+                if (cw->control)
+                    cw->control->move(cw->x, cw->y);
             }
     MarkDirty(w, area);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Bitmaps and icons from the program's resources.
-static QImage BmpFileToImage(const void* data, size_t size, int* bpp) {
-    if (!data || size < 14 + 40) return {};
+static QImage BmpFileToImage(const void* data, size_t size, int* bpp)
+{
+    if (!data || size < 14 + 40)
+        return {};
     auto* p = static_cast<const uint8_t*>(data);
-    if (p[0] != 'B' || p[1] != 'M') return {};
+    if (p[0] != 'B' || p[1] != 'M')
+        return {};
     uint32_t off = uint32_t(p[10] | (p[11] << 8) | (p[12] << 16) | (uint32_t(p[13]) << 24));
-    if (off >= size) return {};
+    if (off >= size)
+        return {};
     auto* info = reinterpret_cast<const BITMAPINFO*>(p + 14);
     const auto& h = info->bmiHeader;
     int stride = ((int(h.biWidth) * h.biBitCount + 31) / 32) * 4;
-    if (h.biWidth <= 0 || size - off < size_t(stride) * size_t(std::abs(h.biHeight))) return {};
+    if (h.biWidth <= 0 || size - off < size_t(stride) * size_t(std::abs(h.biHeight)))
+        return {};
     return DibToImage(info, p + off, bpp);
 }
 
-HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
+HBITMAP LoadBitmap(HINSTANCE, LPCSTR name)
+{
     const Res* r = FindRes(name, 2);
-    if (!r) return 0;
+    if (!r)
+        return 0;
     GdiObj o;
     o.image = BmpFileToImage(r->data, r->size, &o.bitsPixel);
-    if (o.image.isNull()) return 0;
+    if (o.image.isNull())
+        return 0;
     return NewObj(Kind::Bitmap, o);
 }
 
-HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-    if (!instance) return NewHandle(Kind::Icon);
+HICON LoadIcon(HINSTANCE instance, LPCSTR name)
+{
+    if (!instance)
+        return NewHandle(Kind::Icon);
     const Res* r = FindRes(name, 14);
-    if (!r) r = FindRes(name, 2);
-    if (!r) return 0;
+    if (!r)
+        r = FindRes(name, 2);
+    if (!r)
+        return 0;
     HICON h = NewHandle(Kind::Icon);
-    if (!h) return 0;
+    if (!h)
+        return 0;
     GdiObj o;
     o.image = BmpFileToImage(r->data, r->size, &o.bitsPixel);
-    if (o.image.isNull()) o.image = QImage::fromData(static_cast<const uchar*>(r->data), int(r->size));
+    if (o.image.isNull())
+        o.image = QImage::fromData(static_cast<const uchar*>(r->data), int(r->size));
     Objs()[h] = o;
     Objs()[h].kind = Kind::Icon;
     return h;
 }
 
-QImage w16::IconImage(HICON icon) {
+QImage w16::IconImage(HICON icon)
+{
     GdiObj* o = Obj(icon);
     return o ? o->image : QImage();
 }

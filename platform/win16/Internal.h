@@ -30,8 +30,22 @@ namespace w16 {
 class TopWidget;
 class ClientWidget;
 
-enum class Kind : uint8_t { Free, Instance, Window, DC, Bitmap, Brush, Pen, Font, Menu, Accel, Cursor, Icon,
-                            Resource, Module };
+enum class Kind : uint8_t {
+    Free,
+    Instance,
+    Window,
+    DC,
+    Bitmap,
+    Brush,
+    Pen,
+    Font,
+    Menu,
+    Accel,
+    Cursor,
+    Icon,
+    Resource,
+    Module
+};
 
 HANDLE NewHandle(Kind kind);
 void FreeHandle(HANDLE h);
@@ -49,8 +63,8 @@ struct Window {
     const WindowClass* cls = nullptr;
     WNDPROC proc = nullptr;
     DLGPROC dlgProc = nullptr;  // dialogs only
-    HWND parent = 0;   // child windows
-    HWND owner = 0;    // owned top-levels (dialogs)
+    HWND parent = 0;  // child windows
+    HWND owner = 0;  // owned top-levels (dialogs)
     std::vector<HWND> children;  // bottom first
     DWORD style = 0;
     int id = 0;
@@ -63,7 +77,7 @@ struct Window {
     std::vector<uint8_t> extra;
     HMENU menu = 0;
     // Toolkit side.
-    TopWidget* top = nullptr;   // top-level windows
+    TopWidget* top = nullptr;  // top-level windows
     QPointer<QWidget> control;  // dialog controls
     CtlKind ctl = CtlKind::None;
     // Dialogs.

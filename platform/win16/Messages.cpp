@@ -294,10 +294,7 @@ BOOL SystemParametersInfo(UINT action, UINT param, void* value, UINT)
         if (value)
             *static_cast<WORD*>(value) = WORD(S().keyboardSpeed);
         return TRUE;
-    case SPI_SETKEYBOARDSPEED:
-        S().keyboardSpeed = std::clamp<int>(param, 0, 31);
-        return TRUE;
-    default:
-        return FALSE;
+    case SPI_SETKEYBOARDSPEED: S().keyboardSpeed = std::clamp<int>(param, 0, 31); return TRUE;
+    default: return FALSE;
     }
 }

@@ -60,20 +60,11 @@ HCURSOR LoadCursor(HINSTANCE, LPCSTR name)
     auto id = reinterpret_cast<uintptr_t>(name);
     int shape;
     switch (id) {
-    case 32512:
-        shape = Qt::ArrowCursor;
-        break;
-    case 32513:
-        shape = Qt::IBeamCursor;
-        break;
-    case 32514:
-        shape = Qt::WaitCursor;
-        break;
-    case 32515:
-        shape = Qt::CrossCursor;
-        break;
-    default:
-        return 0;
+    case 32512: shape = Qt::ArrowCursor; break;
+    case 32513: shape = Qt::IBeamCursor; break;
+    case 32514: shape = Qt::WaitCursor; break;
+    case 32515: shape = Qt::CrossCursor; break;
+    default: return 0;
     }
     auto& m = StockCursors();
     if (!m.count(id)) {

@@ -35,17 +35,21 @@ struct Step {
     int x = 0, y = 0;
 };
 
-bool ParseNumber(const std::string& text, long low, long high, long* out) {
-    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+bool ParseNumber(const std::string& text, long low, long high, long* out)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(text.c_str(), &end, 10);
-    if (errno || *end != '\0' || v < low || v > high) return false;
+    if (errno || *end != '\0' || v < low || v > high)
+        return false;
     *out = v;
     return true;
 }
 
-std::vector<std::string> Split(const std::string& text, const char* separators) {
+std::vector<std::string> Split(const std::string& text, const char* separators)
+{
     std::vector<std::string> words;
     size_t at = 0;
     while ((at = text.find_first_not_of(separators, at)) != std::string::npos) {
@@ -56,9 +60,12 @@ std::vector<std::string> Split(const std::string& text, const char* separators) 
     return words;
 }
 
-bool ParseStep(const std::string& token, Step* step) {
-    static const struct { const char* name; int key; } Arrows[] = {
-        {"U", VK_UP}, {"D", VK_DOWN}, {"L", VK_LEFT}, {"R", VK_RIGHT}};
+bool ParseStep(const std::string& token, Step* step)
+{
+    static const struct {
+        const char* name;
+        int key;
+    } Arrows[] = {{"U", VK_UP}, {"D", VK_DOWN}, {"L", VK_LEFT}, {"R", VK_RIGHT}};
     for (const auto& a : Arrows)
         if (token == a.name) {
             step->kind = Step::Key;
@@ -89,39 +96,49 @@ bool ParseStep(const std::string& token, Step* step) {
     return false;
 }
 
-bool ParseAnswer(const std::string& word, int* answer) {
-    static const struct { const char* name; int button; } Words[] = {
-        {"yes", IDYES}, {"no", IDNO}, {"ok", IDOK}, {"cancel", IDCANCEL}, {"default", 0}};
+bool ParseAnswer(const std::string& word, int* answer)
+{
+    static const struct {
+        const char* name;
+        int button;
+    } Words[] = {{"yes", IDYES}, {"no", IDNO}, {"ok", IDOK}, {"cancel", IDCANCEL}, {"default", 0}};
     for (const auto& w : Words)
         if (word == w.name) {
             *answer = w.button;
             return true;
         }
     long v = 0;
-    if (!ParseNumber(word, 0, 65535, &v)) return false;
+    if (!ParseNumber(word, 0, 65535, &v))
+        return false;
     *answer = int(v);
     return true;
 }
 
-bool SameName(const std::string& a, const char* lowerName) {
+bool SameName(const std::string& a, const char* lowerName)
+{
     size_t i = 0;
     for (; i < a.size() && lowerName[i]; ++i)
-        if (std::tolower(uint8_t(a[i])) != lowerName[i]) return false;
+        if (std::tolower(uint8_t(a[i])) != lowerName[i])
+            return false;
     return i == a.size() && !lowerName[i];
 }
 
-HWND FindWindowOfClass(const char* lowerName) {
+HWND FindWindowOfClass(const char* lowerName)
+{
     for (HWND h : S().order) {
         Window* w = Win(h);
-        if (w && w->cls && SameName(w->cls->name, lowerName)) return h;
+        if (w && w->cls && SameName(w->cls->name, lowerName))
+            return h;
     }
     return 0;
 }
 
-HWND MainWindowOfProgram() {
+HWND MainWindowOfProgram()
+{
     for (HWND h : S().order) {
         Window* w = Win(h);
-        if (w && !w->parent && !w->isDialog) return h;
+        if (w && !w->parent && !w->isDialog)
+            return h;
     }
     return 0;
 }
@@ -131,28 +148,33 @@ class ScriptPlayer {
 public:
     explicit ScriptPlayer(std::vector<Step> steps) : steps_(std::move(steps)) {}
 
-    bool operator()() {
+    bool operator()()
+    {
         if (next_ < steps_.size()) {
             Play(steps_[next_]);
             return true;
         }
-        if (closed_) return false;
+        if (closed_)
+            return false;
         closed_ = true;
         HWND main = MainWindowOfProgram();
-        if (!main) return false;
+        if (!main)
+            return false;
         scripted::Close(main);
         return true;
     }
 
 private:
-    void Play(const Step& step) {
+    void Play(const Step& step)
+    {
         switch (step.kind) {
         case Step::Key:
             scripted::Key(step.key);
             ++next_;
             break;
         case Step::Click:
-            if (HWND board = FindWindowOfClass("boardclass")) scripted::Click(board, step.x, step.y);
+            if (HWND board = FindWindowOfClass("boardclass"))
+                scripted::Click(board, step.x, step.y);
             ++next_;
             break;
         case Step::Ticks:
@@ -176,9 +198,11 @@ private:
 
 }  // namespace
 
-bool ScriptFromEnvironment() {
+bool ScriptFromEnvironment()
+{
     const char* script = std::getenv("QX_SCRIPT");
-    if (!script) return true;
+    if (!script)
+        return true;
     std::vector<Step> steps;
     for (const std::string& token : Split(script, " \t\r\n")) {
         Step step;

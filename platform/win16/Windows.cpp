@@ -471,9 +471,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         FillRect(HDC(wParam), &r, b);
         return 1;
     }
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SETTEXT: {
         auto* t = static_cast<const char*>(ParamPtr(lParam));
         w->title = t ? t : "";
@@ -490,8 +488,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         buf[n] = 0;
         return LRESULT(n);
     }
-    case WM_GETTEXTLENGTH:
-        return LRESULT(w->title.size());
+    case WM_GETTEXTLENGTH: return LRESULT(w->title.size());
     case WM_SYSCOMMAND: {
         WPARAM sc = wParam & 0xFFF0;
         if (sc == SC_CLOSE)
@@ -506,7 +503,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ACTIVATEAPP:
     case WM_CTLCOLOR:
-    default:
-        return 0;
+    default: return 0;
     }
 }

@@ -387,8 +387,8 @@ constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-constexpr DWORD WS_OVERLAPPEDWINDOW =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                                      WS_MAXIMIZEBOX;
 constexpr int16_t CW_USEDEFAULT = int16_t(0x8000);
 
 // ShowWindow
@@ -529,8 +529,8 @@ constexpr BYTE FALT = 0x10;
 // ---------------------------------------------------------------------------------------------
 // Drawing.
 constexpr DWORD SRCCOPY = 0x00CC0020;
-constexpr DWORD SRCPAINT = 0x00EE0086;   // source OR destination
-constexpr DWORD SRCAND = 0x008800C6;     // source AND destination
+constexpr DWORD SRCPAINT = 0x00EE0086;  // source OR destination
+constexpr DWORD SRCAND = 0x008800C6;  // source AND destination
 constexpr DWORD SRCINVERT = 0x00660046;  // source XOR destination
 constexpr DWORD NOTSRCCOPY = 0x00330008;
 constexpr DWORD DSTINVERT = 0x00550009;
@@ -645,8 +645,8 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain);
 // Window classes and windows.
 BOOL RegisterClass(const WNDCLASS* wc);  // Shell.cpp: the classes of the main window and its parts
 // Shell.cpp: the main window and its children; InfoPanel.cpp: the hint window.
-HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
+HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height, HWND parent,
+                  HMENU menuOrId, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND hwnd);  // InfoPanel.cpp: the hint window; MenuCommands.cpp: Exit
 BOOL IsWindow(HWND hwnd);  // plxaux: forgets the dialogs that are gone
 BOOL ShowWindow(HWND hwnd, int showCommand);  // Shell.cpp: the main window; InfoPanel.cpp: panel parts
@@ -739,7 +739,8 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 // View.cpp, InfoPanel.cpp, Screen.cpp, Shell.cpp, MenuCommands.cpp: a cell, a counter, a window to repaint.
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // rect null: the whole client area
 void ValidateRect(HWND hwnd, const RECT* rect);  // View.cpp: the strip a scroll has drawn already
-void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);  // View.cpp: the view follows the hero
+void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll,
+                  const RECT* clip);  // View.cpp: the view follows the hero
 // View.cpp, Shell.cpp, Screen.cpp, Ending.cpp: drawing on the board outside painting.
 HDC GetDC(HWND hwnd);  // hwnd 0: the screen
 int ReleaseDC(HWND hwnd, HDC dc);
@@ -755,11 +756,12 @@ DWORD GetVersion();  // View.cpp: low word: major version in its low byte, minor
 
 // Shell.cpp, View.cpp, Ending.cpp: tiles from the sheet, with copy, OR and AND.
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop);
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int sw, int sh, DWORD rop);  // Ending.cpp
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int sw, int sh,
+                DWORD rop);  // Ending.cpp
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);  // Shell.cpp: the bevelled frames' lines
 // InfoPanel.cpp: a counter's digits from the packed DIB.
-int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int sx, int sy, UINT startScan,
-                      UINT scanLines, const void* bits, const BITMAPINFO* info, UINT colorUse);
+int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int sx, int sy, UINT startScan, UINT scanLines,
+                      const void* bits, const BITMAPINFO* info, UINT colorUse);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);  // Shell.cpp, View.cpp, InfoPanel.cpp, plxaux: grounds
 
 // View.cpp, InfoPanel.cpp, plxaux: the colours and ground of text.

@@ -7,7 +7,8 @@
 
 namespace {
 
-TEST(BindingPlaces, ShippedContents) {
+TEST(BindingPlaces, ShippedContents)
+{
     EXPECT_STREQ(SettingsFileName(), "DRX.ini");
     EXPECT_STREQ(SettingsSection(), "Quibbix");
     EXPECT_STREQ(DataFileName(), "DRX.dat");
@@ -20,7 +21,8 @@ TEST(BindingPlaces, ShippedContents) {
     EXPECT_EQ(LastLevel(4), 0);
 }
 
-TEST(BindingPlaces, LayoutOfTheBlock) {
+TEST(BindingPlaces, LayoutOfTheBlock)
+{
     const volatile unsigned char* b = reinterpret_cast<const volatile unsigned char*>(&BindingPlaces);
     EXPECT_EQ(sizeof(BindingPlacesBlock), BindingBlockBytes);
     for (size_t i = 0; i < BindingMarkerBytes; ++i) EXPECT_EQ(b[i], (unsigned char)BindingMarker[i]);
@@ -45,8 +47,10 @@ TEST(BindingPlaces, LayoutOfTheBlock) {
     const struct {
         size_t offset;
         int value;
-    } numbers[] = {{TransitionLevelOffset(1), 38}, {TransitionLevelOffset(2), 38},
-                   {LastLevelOffset(1), 40},       {LastLevelOffset(2), 40},
+    } numbers[] = {{TransitionLevelOffset(1), 38},
+                   {TransitionLevelOffset(2), 38},
+                   {LastLevelOffset(1), 40},
+                   {LastLevelOffset(2), 40},
                    {LastLevelOffset(3), 40}};
     for (const auto& v : numbers) {
         EXPECT_EQ(b[v.offset], v.value & 0xFF);
@@ -56,23 +60,27 @@ TEST(BindingPlaces, LayoutOfTheBlock) {
 
 class RewrittenBinding : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         for (size_t i = 0; i < BindingBlockBytes; ++i) saved_[i] = Bytes()[i];
     }
     void TearDown() override { Write(0, saved_, BindingBlockBytes); }
     // Stands in for a copy of the program whose places a manager rewrote.
-    static void Write(size_t offset, const void* data, size_t n) {
+    static void Write(size_t offset, const void* data, size_t n)
+    {
         const unsigned char* from = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < n; ++i) Bytes()[offset + i] = from[i];
     }
-    static void Fill(size_t offset, unsigned char value, size_t n) {
+    static void Fill(size_t offset, unsigned char value, size_t n)
+    {
         for (size_t i = 0; i < n; ++i) Bytes()[offset + i] = value;
     }
     static volatile unsigned char* Bytes() { return reinterpret_cast<volatile unsigned char*>(&BindingPlaces); }
     unsigned char saved_[BindingBlockBytes];
 };
 
-TEST_F(RewrittenBinding, PlayCopyPlacesAreReadAtEachUse) {
+TEST_F(RewrittenBinding, PlayCopyPlacesAreReadAtEachUse)
+{
     // What a play copy writes: 11 characters without a zero byte, a 16-character section, the
     // data name with its zero byte in the message.
     Write(SettingsFileNameOffset, "QXScore.ini", 11);
@@ -85,7 +93,8 @@ TEST_F(RewrittenBinding, PlayCopyPlacesAreReadAtEachUse) {
     EXPECT_STREQ(CorruptFileMessage(), "Corrupt or inaccessible QXT_Data");
 }
 
-TEST_F(RewrittenBinding, LevelValuesAreUnsignedLittleEndian) {
+TEST_F(RewrittenBinding, LevelValuesAreUnsignedLittleEndian)
+{
     const unsigned char v1[2] = {0x34, 0x12}, v2[2] = {0xFF, 0xFF};
     Write(TransitionLevelOffset(2), v1, 2);
     Write(LastLevelOffset(3), v2, 2);
@@ -95,7 +104,8 @@ TEST_F(RewrittenBinding, LevelValuesAreUnsignedLittleEndian) {
     EXPECT_EQ(LastLevel(3), 65535);
 }
 
-TEST_F(RewrittenBinding, PlacesWithoutAZeroByteStopAtTheirWidth) {
+TEST_F(RewrittenBinding, PlacesWithoutAZeroByteStopAtTheirWidth)
+{
     // A hand-edited copy with every byte of every place filled.
     Fill(SettingsFileNameOffset, 'a', LevelValuesOffset - SettingsFileNameOffset);
     EXPECT_EQ(std::strlen(SettingsFileName()), SettingsFileNameWidth);
@@ -104,7 +114,8 @@ TEST_F(RewrittenBinding, PlacesWithoutAZeroByteStopAtTheirWidth) {
     EXPECT_EQ(std::strlen(CorruptFileMessage()), CorruptFileMessageBytes);
 }
 
-TEST_F(RewrittenBinding, AnEmptyDataFileNameIsRead) {
+TEST_F(RewrittenBinding, AnEmptyDataFileNameIsRead)
+{
     Write(DataFileNameOffset, "", 1);
     EXPECT_STREQ(DataFileName(), "");
 }

@@ -9,7 +9,8 @@
 
 class BoardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FreeGameState();
         ASSERT_EQ(AllocGameState(), 1);
         Inventory = {};
@@ -18,12 +19,14 @@ protected:
         SetListResize(nullptr);
         Calls.Clear();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         SetListResize(nullptr);
         FreeGameState();
     }
     // Puts top over bottom at (x, y).
-    static void Place(int x, int y, TileCode top, TileCode bottom = Floor) {
+    static void Place(int x, int y, TileCode top, TileCode bottom = Floor)
+    {
         Top(x, y) = top;
         Bottom(x, y) = bottom;
     }

@@ -18,14 +18,18 @@ struct Reader {
     int16_t Word() { return int16_t(Byte() | Byte() << 8); }
 };
 
-void Check(bool ok) {
-    if (!ok) std::abort();
+void Check(bool ok)
+{
+    if (!ok)
+        std::abort();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!AllocGameState()) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!AllocGameState())
+        return 0;
     Reader in{data, size};
     for (int i = 0; i < 64; ++i) {
         int cell = in.Byte() | (in.Byte() & 3) << 8;
@@ -40,15 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TileCode code = in.Byte();
         int16_t result = -1, ok = 0;
         switch (op) {
-            case 0: ok = CanHeroEnter(x, y, dx, dy, &result, in.Byte() & 1, in.Byte() & 1); break;
-            case 1: ok = CanBlockEnter(code, x, y, dx, dy, &result); break;
-            case 2: ok = CanCreatureEnter(code, x, y, dx, dy, &result); break;
-            case 3: AddCreature(code, x, y, dx, dy, in.Byte() & 1); continue;
-            case 4: RemoveCreature(in.Word()); continue;
-            default:
-                if (MoverRecord* r = AddSlider()) *r = {code, x, y, dx, dy, int16_t(in.Byte() & 1)};
-                RemoveSlider(code, in.Word(), in.Word(), 1);
-                continue;
+        case 0: ok = CanHeroEnter(x, y, dx, dy, &result, in.Byte() & 1, in.Byte() & 1); break;
+        case 1: ok = CanBlockEnter(code, x, y, dx, dy, &result); break;
+        case 2: ok = CanCreatureEnter(code, x, y, dx, dy, &result); break;
+        case 3: AddCreature(code, x, y, dx, dy, in.Byte() & 1); continue;
+        case 4: RemoveCreature(in.Word()); continue;
+        default:
+            if (MoverRecord* r = AddSlider())
+                *r = {code, x, y, dx, dy, int16_t(in.Byte() & 1)};
+            RemoveSlider(code, in.Word(), in.Word(), 1);
+            continue;
         }
         Check(ok == 0 || ok == 1);
         Check(ok ? result >= 0 && result <= 9 : result == 0);

@@ -11,13 +11,15 @@ struct Step {
 };
 constexpr Step kNorth{0, -1}, kWest{-1, 0}, kSouth{0, 1}, kEast{1, 0};
 
-Step Apply(void (*turn)(int16_t, int16_t, int16_t*, int16_t*), Step s, Step before = {99, 99}) {
+Step Apply(void (*turn)(int16_t, int16_t, int16_t*, int16_t*), Step s, Step before = {99, 99})
+{
     Step out = before;
     turn(s.dx, s.dy, &out.dx, &out.dy);
     return out;
 }
 
-TEST(Directions, QuarterTurnsAndReversal) {
+TEST(Directions, QuarterTurnsAndReversal)
+{
     struct Case {
         Step from, left, right, back;
     };
@@ -39,7 +41,8 @@ TEST(Directions, QuarterTurnsAndReversal) {
     }
 }
 
-TEST(Directions, OtherStepsLeaveTheTurnOutputsAlone) {
+TEST(Directions, OtherStepsLeaveTheTurnOutputsAlone)
+{
     for (Step odd : {Step{0, 0}, Step{1, 1}, Step{2, 0}, Step{-1, -1}}) {
         EXPECT_EQ(Apply(TurnLeft, odd, {7, -7}), (Step{7, -7}));
         EXPECT_EQ(Apply(TurnRight, odd, {7, -7}), (Step{7, -7}));
@@ -48,7 +51,8 @@ TEST(Directions, OtherStepsLeaveTheTurnOutputsAlone) {
     EXPECT_EQ(Apply(TurnBack, {2, 0}), (Step{-2, 0}));
 }
 
-TEST(Directions, SetDirectionAndDirectionOf) {
+TEST(Directions, SetDirectionAndDirectionOf)
+{
     const Step steps[4] = {kNorth, kWest, kSouth, kEast};
     for (int f = 0; f < 4; ++f) {
         // Upper six bits kept, Facing bits replaced.
@@ -68,7 +72,8 @@ TEST(Directions, SetDirectionAndDirectionOf) {
     }
 }
 
-TEST(Random, SeededZeroDrawsThirtyEightThenRandomBelowFourGivesTwo) {
+TEST(Random, SeededZeroDrawsThirtyEightThenRandomBelowFourGivesTwo)
+{
     RandomState = 0;
     EXPECT_EQ(RandomDraw(), 38);
     EXPECT_EQ(RandomState, 2531011u);
@@ -77,7 +82,8 @@ TEST(Random, SeededZeroDrawsThirtyEightThenRandomBelowFourGivesTwo) {
     EXPECT_EQ(RandomState, 2531011u);
 }
 
-TEST(Random, FollowsTheGeneratorAndKeepsBitsSixteenToThirty) {
+TEST(Random, FollowsTheGeneratorAndKeepsBitsSixteenToThirty)
+{
     RandomState = 0xFFFFFFFFu;
     uint32_t s = 0xFFFFFFFFu;
     for (int i = 0; i < 1000; ++i) {
@@ -88,14 +94,16 @@ TEST(Random, FollowsTheGeneratorAndKeepsBitsSixteenToThirty) {
     }
 }
 
-TEST(Random, SeedKeepsTheLowSixteenBitsOfTheClock) {
+TEST(Random, SeedKeepsTheLowSixteenBitsOfTheClock)
+{
     SeedRandom(0x12345678u);
     EXPECT_EQ(RandomState, 0x5678u);
     SeedRandom(0xFFFF0000u);
     EXPECT_EQ(RandomState, 0u);
 }
 
-TEST(Random, RandomBelowStaysInRange) {
+TEST(Random, RandomBelowStaysInRange)
+{
     RandomState = 1234;
     for (int i = 0; i < 2000; ++i) {
         uint16_t n = uint16_t(1 + i % 7);

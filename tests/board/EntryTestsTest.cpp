@@ -15,41 +15,53 @@ struct Outcome {
     int16_t allowed, result;
 };
 
-Outcome Hero(int16_t x, int16_t y, const int16_t* step, int16_t act = 1, int16_t useTop = 1) {
+Outcome Hero(int16_t x, int16_t y, const int16_t* step, int16_t act = 1, int16_t useTop = 1)
+{
     int16_t result = -1;
     int16_t allowed = CanHeroEnter(x, y, step[0], step[1], &result, act, useTop);
     return {allowed, result};
 }
-Outcome BlockInto(TileCode block, int16_t x, int16_t y, const int16_t* step) {
+Outcome BlockInto(TileCode block, int16_t x, int16_t y, const int16_t* step)
+{
     int16_t result = -1;
     int16_t allowed = CanBlockEnter(block, x, y, step[0], step[1], &result);
     return {allowed, result};
 }
-Outcome CreatureInto(TileCode creature, int16_t x, int16_t y, const int16_t* step) {
+Outcome CreatureInto(TileCode creature, int16_t x, int16_t y, const int16_t* step)
+{
     int16_t result = -1;
     int16_t allowed = CanCreatureEnter(creature, x, y, step[0], step[1], &result);
     return {allowed, result};
 }
 
-#define EXPECT_OUTCOME(o, a, r)        \
-    do {                               \
-        Outcome o_ = (o);              \
-        EXPECT_EQ(o_.allowed, a);      \
-        EXPECT_EQ(o_.result, r);       \
+#define EXPECT_OUTCOME(o, a, r)   \
+    do {                          \
+        Outcome o_ = (o);         \
+        EXPECT_EQ(o_.allowed, a); \
+        EXPECT_EQ(o_.result, r);  \
     } while (0)
 
 using EntryTests = BoardTest;
 
-TEST(TestEdgeTable, WalledEdgesEnteringAndLeaving) {
+TEST(TestEdgeTable, WalledEdgesEnteringAndLeaving)
+{
     struct Case {
         TileCode code;
         const char* walls;  // of "NWSE"
     };
     const Case cases[] = {
-        {ThinWallNorth, "N"},      {ThinWallWest, "W"},        {ThinWallSouth, "S"},
-        {ThinWallEast, "E"},       {ThinWallSouthEast, "SE"},  {IceCornerNorthWest, "NW"},
-        {IceCornerNorthEast, "NE"}, {IceCornerSouthEast, "SE"}, {IceCornerSouthWest, "SW"},
-        {Floor, ""},               {Wall, ""},                 {Ice, ""},
+        {ThinWallNorth, "N"},
+        {ThinWallWest, "W"},
+        {ThinWallSouth, "S"},
+        {ThinWallEast, "E"},
+        {ThinWallSouthEast, "SE"},
+        {IceCornerNorthWest, "NW"},
+        {IceCornerNorthEast, "NE"},
+        {IceCornerSouthEast, "SE"},
+        {IceCornerSouthWest, "SW"},
+        {Floor, ""},
+        {Wall, ""},
+        {Ice, ""},
     };
     // Step, the edge crossed coming in, the edge crossed going out.
     struct Step {
@@ -68,7 +80,8 @@ TEST(TestEdgeTable, WalledEdgesEnteringAndLeaving) {
     }
 }
 
-TEST_F(EntryTests, ClonerBeneathRefusesEveryMoverWhateverTheTop) {
+TEST_F(EntryTests, ClonerBeneathRefusesEveryMoverWhateverTheTop)
+{
     for (TileCode top : {Floor, QuibItem, KeyRed, Teleport, Ice, HeroSouth}) {
         Place(5, 5, top, Cloner);
         SCOPED_TRACE(int(top));
@@ -78,14 +91,15 @@ TEST_F(EntryTests, ClonerBeneathRefusesEveryMoverWhateverTheTop) {
     }
 }
 
-TEST_F(EntryTests, ItemsAndCreaturesAreJudgedByTheTileBeneath) {
+TEST_F(EntryTests, ItemsAndCreaturesAreJudgedByTheTileBeneath)
+{
     struct Case {
         TileCode top, bottom;
         int16_t allowed, result;
     };
     const Case cases[] = {
-        {KeyCyan, Water, 1, 1},       // picked up even without Flippers
-        {KeyCyan, Wall, 0, 0},        // out of reach
+        {KeyCyan, Water, 1, 1},  // picked up even without Flippers
+        {KeyCyan, Wall, 0, 0},  // out of reach
         {Flippers, Floor, 1, 1},
         {FireBoots, DisguisedWall, 0, 0},
         {ChasingCreatureNorth, Floor, 1, 2},  // death
@@ -106,7 +120,8 @@ TEST_F(EntryTests, ItemsAndCreaturesAreJudgedByTheTileBeneath) {
     EXPECT_TRUE(Calls.sounds.empty());
 }
 
-TEST_F(EntryTests, TheTestBeneathMakesNoSideEffects) {
+TEST_F(EntryTests, TheTestBeneathMakesNoSideEffects)
+{
     Inventory.KeyCyanCount = 1;
     Place(2, 2, KeyRed, DoorCyan);
     EXPECT_OUTCOME(Hero(2, 2, E), 1, 1);
@@ -120,7 +135,8 @@ TEST_F(EntryTests, TheTestBeneathMakesNoSideEffects) {
     EXPECT_EQ(Top(2, 3), KeyRed);
 }
 
-TEST_F(EntryTests, BootsTurnHazardsIntoStandingOver) {
+TEST_F(EntryTests, BootsTurnHazardsIntoStandingOver)
+{
     struct Case {
         TileCode tile;
         int16_t InventoryRecord::*boot;
@@ -154,30 +170,33 @@ TEST_F(EntryTests, BootsTurnHazardsIntoStandingOver) {
     EXPECT_OUTCOME(Hero(6, 6, S), 1, HeroDies);
 }
 
-TEST_F(EntryTests, ThinWallsAndIceCornersByDirection) {
+TEST_F(EntryTests, ThinWallsAndIceCornersByDirection)
+{
     struct Case {
         TileCode code;
         const int16_t* step;
         int16_t allowed;
     };
     const Case cases[] = {
-        {ThinWallNorth, S, 0}, {ThinWallNorth, N, 1}, {ThinWallNorth, E, 1},
-        {ThinWallSouthEast, N, 0}, {ThinWallSouthEast, W, 0}, {ThinWallSouthEast, S, 1},
-        {IceCornerNorthWest, E, 0}, {IceCornerNorthWest, S, 0},
-        {IceCornerNorthWest, W, 1}, {IceCornerNorthWest, N, 1},
+        {ThinWallNorth, S, 0},      {ThinWallNorth, N, 1},      {ThinWallNorth, E, 1},
+        {ThinWallSouthEast, N, 0},  {ThinWallSouthEast, W, 0},  {ThinWallSouthEast, S, 1},
+        {IceCornerNorthWest, E, 0}, {IceCornerNorthWest, S, 0}, {IceCornerNorthWest, W, 1},
+        {IceCornerNorthWest, N, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.code) << " step " << c.step[0] << "," << c.step[1]);
         Place(8, 8, c.code);
         bool corner = IsIceCornerCode(c.code);
         EXPECT_OUTCOME(Hero(8, 8, c.step), c.allowed, c.allowed ? (corner ? HeroSlides : HeroStandsOver) : 0);
-        EXPECT_OUTCOME(BlockInto(Block, 8, 8, c.step), c.allowed, c.allowed ? (corner ? BlockSlides : BlockCovers) : 0);
+        EXPECT_OUTCOME(BlockInto(Block, 8, 8, c.step), c.allowed,
+                       c.allowed ? (corner ? BlockSlides : BlockCovers) : 0);
         EXPECT_OUTCOME(CreatureInto(BackAndForthCreatureNorth, 8, 8, c.step), c.allowed,
                        c.allowed ? (corner ? CreatureSlides : CreatureCovers) : 0);
     }
 }
 
-TEST_F(EntryTests, DoorsUseUpTheirKeyExceptGreen) {
+TEST_F(EntryTests, DoorsUseUpTheirKeyExceptGreen)
+{
     struct Case {
         TileCode door;
         int16_t InventoryRecord::*key;
@@ -212,7 +231,8 @@ TEST_F(EntryTests, DoorsUseUpTheirKeyExceptGreen) {
     EXPECT_EQ(Inventory.KeyRedCount, 1);
 }
 
-TEST_F(EntryTests, HiddenWallsAppearOnlyWhenActing) {
+TEST_F(EntryTests, HiddenWallsAppearOnlyWhenActing)
+{
     for (TileCode code : {DisguisedWall, BumpRevealedWall}) {
         SCOPED_TRACE(int(code));
         Calls.Clear();
@@ -237,7 +257,8 @@ TEST_F(EntryTests, HiddenWallsAppearOnlyWhenActing) {
     EXPECT_EQ(Top(4, 9), Wall);
 }
 
-TEST_F(EntryTests, ThiefTakesTheBootsAndLeavesTheKeys) {
+TEST_F(EntryTests, ThiefTakesTheBootsAndLeavesTheKeys)
+{
     for (int i = 0; i < InventoryItemCount; ++i) Inventory[i] = int16_t(i + 1);
     Place(9, 9, Thief);
     EXPECT_OUTCOME(Hero(9, 9, N, 0), 1, HeroStandsOver);
@@ -248,7 +269,8 @@ TEST_F(EntryTests, ThiefTakesTheBootsAndLeavesTheKeys) {
     for (int i = 4; i < 8; ++i) EXPECT_EQ(Inventory[i], 0) << i;
 }
 
-TEST_F(EntryTests, SocketOpensOnlyWithNoQuibsLeft) {
+TEST_F(EntryTests, SocketOpensOnlyWithNoQuibsLeft)
+{
     Place(10, 2, Socket);
     LevelCounters.QuibsLeft = 1;
     EXPECT_OUTCOME(Hero(10, 2, E), 0, 0);
@@ -260,13 +282,15 @@ TEST_F(EntryTests, SocketOpensOnlyWithNoQuibsLeft) {
     EXPECT_EQ(Calls.sounds, (std::vector<SoundCall>{{SocketSound, 1}}));
 }
 
-TEST_F(EntryTests, UseTopZeroJudgesTheBottomTile) {
+TEST_F(EntryTests, UseTopZeroJudgesTheBottomTile)
+{
     Place(12, 12, Floor, Water);
     EXPECT_OUTCOME(Hero(12, 12, E, 0, 0), 1, HeroDies);
     EXPECT_OUTCOME(Hero(12, 12, E, 0, 1), 1, HeroReplacesTop);
 }
 
-TEST_F(EntryTests, BlocksOnSoilWaterAndFireDependOnTheBlock) {
+TEST_F(EntryTests, BlocksOnSoilWaterAndFireDependOnTheBlock)
+{
     struct Case {
         TileCode block, tile;
         int16_t allowed, result;
@@ -291,16 +315,21 @@ TEST_F(EntryTests, BlocksOnSoilWaterAndFireDependOnTheBlock) {
     }
 }
 
-TEST_F(EntryTests, CreaturesOnFireAndWaterByKind) {
+TEST_F(EntryTests, CreaturesOnFireAndWaterByKind)
+{
     struct Case {
         CreatureKind kind;
         int16_t fireAllowed, fireResult, waterResult;
     };
     const Case cases[] = {
-        {LeftFirstCreature, 0, 0, CreatureDies},      {FireproofCreature, 1, CreatureCovers, CreatureDies},
-        {BackAndForthCreature, 1, CreatureDies, CreatureDies}, {StraightOnlyCreature, 1, CreatureDies, CreatureDies},
-        {WaterproofCreature, 1, CreatureDies, CreatureCovers}, {ChasingCreature, 1, CreatureDies, CreatureDies},
-        {RandomTurnCreature, 0, 0, CreatureDies},     {WanderingCreature, 1, CreatureDies, CreatureDies},
+        {LeftFirstCreature, 0, 0, CreatureDies},
+        {FireproofCreature, 1, CreatureCovers, CreatureDies},
+        {BackAndForthCreature, 1, CreatureDies, CreatureDies},
+        {StraightOnlyCreature, 1, CreatureDies, CreatureDies},
+        {WaterproofCreature, 1, CreatureDies, CreatureCovers},
+        {ChasingCreature, 1, CreatureDies, CreatureDies},
+        {RandomTurnCreature, 0, 0, CreatureDies},
+        {WanderingCreature, 1, CreatureDies, CreatureDies},
         {RightFirstCreature, 1, CreatureDies, CreatureDies},
     };
     Place(0, 0, Fire);
@@ -318,18 +347,16 @@ TEST_F(EntryTests, CreaturesOnFireAndWaterByKind) {
     EXPECT_OUTCOME(CreatureInto(Teleport, 1, 0, E), 1, CreatureDies);
 }
 
-TEST_F(EntryTests, CreatureIntoTheHeroIsJudgedByWhatHeStandsOn) {
+TEST_F(EntryTests, CreatureIntoTheHeroIsJudgedByWhatHeStandsOn)
+{
     struct Case {
         TileCode hero, beneath;
         int16_t allowed, result;
     };
     const Case cases[] = {
-        {HeroNorth, Floor, 1, CreatureCovers},
-        {HeroWest, CreatureProofFloor, 0, 0},
-        {HeroSouth, ForceFloorRandom, 0, 0},
-        {HeroEast, Ice, 1, CreatureSlides},
-        {HeroSwimmingNorth, Water, 1, CreatureDies},
-        {HeroNorth, ToggleButton, 1, CreatureCovers},
+        {HeroNorth, Floor, 1, CreatureCovers},       {HeroWest, CreatureProofFloor, 0, 0},
+        {HeroSouth, ForceFloorRandom, 0, 0},         {HeroEast, Ice, 1, CreatureSlides},
+        {HeroSwimmingNorth, Water, 1, CreatureDies}, {HeroNorth, ToggleButton, 1, CreatureCovers},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.hero) << " on " << int(c.beneath));
@@ -343,7 +370,8 @@ TEST_F(EntryTests, CreatureIntoTheHeroIsJudgedByWhatHeStandsOn) {
     EXPECT_OUTCOME(CreatureInto(ChasingCreatureSouth, 21, 20, S), 1, CreatureCovers);
 }
 
-TEST_F(EntryTests, CellsOffTheBoardAndStrayCodesAreRefused) {
+TEST_F(EntryTests, CellsOffTheBoardAndStrayCodesAreRefused)
+{
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {32, 5}, {5, 32}, {-32768, 0}}) {
         SCOPED_TRACE(testing::Message() << x << "," << y);
         EXPECT_OUTCOME(Hero(int16_t(x), int16_t(y), E), 0, 0);

@@ -8,7 +8,8 @@ namespace {
 
 using InventoryOps = BoardTest;
 
-TEST_F(InventoryOps, PickUpRaisesTheItemsCountWithItsSound) {
+TEST_F(InventoryOps, PickUpRaisesTheItemsCountWithItsSound)
+{
     for (int i = 0; i < InventoryItemCount; ++i) {
         TileCode code = TileCode(KeyCyan + i);
         SCOPED_TRACE(int(code));
@@ -23,7 +24,8 @@ TEST_F(InventoryOps, PickUpRaisesTheItemsCountWithItsSound) {
     }
 }
 
-TEST_F(InventoryOps, QuibsLowerQuibsLeftButNeverBelowZero) {
+TEST_F(InventoryOps, QuibsLowerQuibsLeftButNeverBelowZero)
+{
     LevelCounters.QuibsLeft = 1;
     PickUpItem(QuibItem);
     EXPECT_EQ(LevelCounters.QuibsLeft, 0);
@@ -33,7 +35,8 @@ TEST_F(InventoryOps, QuibsLowerQuibsLeftButNeverBelowZero) {
     for (int j = 0; j < InventoryItemCount; ++j) EXPECT_EQ(Inventory[j], 0);
 }
 
-TEST_F(InventoryOps, AnyOtherCodeOnlyPlaysTheToolSound) {
+TEST_F(InventoryOps, AnyOtherCodeOnlyPlaysTheToolSound)
+{
     PickUpItem(Floor);
     PickUpItem(HeroNorth);
     PickUpItem(0xFF);
@@ -43,14 +46,16 @@ TEST_F(InventoryOps, AnyOtherCodeOnlyPlaysTheToolSound) {
     EXPECT_EQ(InventoryChanged, 1);
 }
 
-TEST_F(InventoryOps, CountsWrapAsSixteenBitNumbers) {
+TEST_F(InventoryOps, CountsWrapAsSixteenBitNumbers)
+{
     Inventory.IceBootsCount = INT16_MAX;
     PickUpItem(IceBoots);
     EXPECT_EQ(Inventory.IceBootsCount, INT16_MIN);
     EXPECT_EQ(HasBootFor(Ice), 1);
 }
 
-TEST_F(InventoryOps, ClearInventoryKeepsKeysOnlyWhenAsked) {
+TEST_F(InventoryOps, ClearInventoryKeepsKeysOnlyWhenAsked)
+{
     for (int i = 0; i < InventoryItemCount; ++i) Inventory[i] = 3;
     ClearInventory(1);
     for (int i = 0; i < InventoryItemCount; ++i) EXPECT_EQ(Inventory[i], i < 4 ? 3 : 0) << i;
@@ -59,7 +64,8 @@ TEST_F(InventoryOps, ClearInventoryKeepsKeysOnlyWhenAsked) {
     for (int i = 0; i < InventoryItemCount; ++i) EXPECT_EQ(Inventory[i], 0) << i;
 }
 
-TEST_F(InventoryOps, HasKeyOnlyForDoorsAndTheirOwnKey) {
+TEST_F(InventoryOps, HasKeyOnlyForDoorsAndTheirOwnKey)
+{
     Inventory.KeyYellowCount = 1;
     EXPECT_EQ(HasKey(KeyYellow, 1), 0);  // a key is no door
     EXPECT_EQ(HasKey(DoorRed, 1), 0);
@@ -72,15 +78,27 @@ TEST_F(InventoryOps, HasKeyOnlyForDoorsAndTheirOwnKey) {
     EXPECT_EQ(HasKey(DoorYellow, 1), 0);
 }
 
-TEST_F(InventoryOps, HasBootForEachProtectedTile) {
+TEST_F(InventoryOps, HasBootForEachProtectedTile)
+{
     struct Case {
         TileCode tile;
         int slot;  // -1: no boot protects
     };
     const Case cases[] = {
-        {Water, 4}, {Fire, 5}, {Ice, 6}, {IceCornerNorthWest, 6}, {IceCornerNorthEast, 6},
-        {IceCornerSouthEast, 6}, {IceCornerSouthWest, 6}, {ForceFloorSouth, 7}, {ForceFloorNorth, 7},
-        {ForceFloorEast, 7}, {ForceFloorWest, 7}, {ForceFloorRandom, 7}, {Bomb, -1}, {Floor, -1},
+        {Water, 4},
+        {Fire, 5},
+        {Ice, 6},
+        {IceCornerNorthWest, 6},
+        {IceCornerNorthEast, 6},
+        {IceCornerSouthEast, 6},
+        {IceCornerSouthWest, 6},
+        {ForceFloorSouth, 7},
+        {ForceFloorNorth, 7},
+        {ForceFloorEast, 7},
+        {ForceFloorWest, 7},
+        {ForceFloorRandom, 7},
+        {Bomb, -1},
+        {Floor, -1},
         {Teleport, -1},
     };
     for (const auto& c : cases) {

@@ -10,19 +10,23 @@ namespace {
 
 // Resizes that fail once a budget of successful ones is spent.
 int gResizesLeft = 0;
-void* BudgetedResize(void* block, size_t bytes) {
-    if (gResizesLeft <= 0) return nullptr;
+void* BudgetedResize(void* block, size_t bytes)
+{
+    if (gResizesLeft <= 0)
+        return nullptr;
     --gResizesLeft;
     return std::realloc(block, bytes);
 }
-void FailResizesAfter(int n) {
+void FailResizesAfter(int n)
+{
     gResizesLeft = n;
     SetListResize(BudgetedResize);
 }
 
 using Lists = BoardTest;
 
-TEST_F(Lists, GrowListZeroFillsTheFirstBlockAndKeepsRecordsOnGrowth) {
+TEST_F(Lists, GrowListZeroFillsTheFirstBlockAndKeepsRecordsOnGrowth)
+{
     ObjectList& list = Game->ToggleWallList;
     ASSERT_EQ(GrowList(&list, ToggleWallListStep, sizeof(CellPos)), 1);
     EXPECT_EQ(list.capacity, 32);
@@ -37,7 +41,8 @@ TEST_F(Lists, GrowListZeroFillsTheFirstBlockAndKeepsRecordsOnGrowth) {
     }
 }
 
-TEST_F(Lists, FailedGrowthKeepsRecordsAndCapacity) {
+TEST_F(Lists, FailedGrowthKeepsRecordsAndCapacity)
+{
     ObjectList& list = Game->TeleportList;
     FailResizesAfter(0);
     EXPECT_EQ(GrowList(&list, TeleportListStep, sizeof(CellPos)), 0);
@@ -54,7 +59,8 @@ TEST_F(Lists, FailedGrowthKeepsRecordsAndCapacity) {
     EXPECT_EQ(Game->TeleportList[7].y, 9);
 }
 
-TEST_F(Lists, CapacityNeverWrapsPastSixteenBits) {
+TEST_F(Lists, CapacityNeverWrapsPastSixteenBits)
+{
     ObjectList& list = Game->TrapLinkList;
     ASSERT_EQ(GrowList(&list, 32760, 1), 1);
     EXPECT_EQ(GrowList(&list, 8, 1), 0);
@@ -64,7 +70,8 @@ TEST_F(Lists, CapacityNeverWrapsPastSixteenBits) {
     EXPECT_EQ(list.capacity, 32760);
 }
 
-TEST_F(Lists, AddCreaturePutsItOnTheBoard) {
+TEST_F(Lists, AddCreaturePutsItOnTheBoard)
+{
     Place(3, 3, Floor, Floor);
     ASSERT_EQ(AddCreature(ChasingCreatureEast, 3, 3, 1, 0, 0), 1);
     EXPECT_EQ(Game->CreatureList.count, 1);
@@ -89,7 +96,8 @@ TEST_F(Lists, AddCreaturePutsItOnTheBoard) {
 }
 
 // The trap that catches a creature placed on it is sprung by PlaceCreature (tests/play).
-TEST_F(Lists, AddCreatureOntoTheHeroOrATrap) {
+TEST_F(Lists, AddCreatureOntoTheHeroOrATrap)
+{
     Place(6, 6, HeroWest, Floor);
     AddCreature(WanderingCreatureNorth, 6, 6, 0, -1, 1);
     EXPECT_EQ(Bottom(6, 6), HeroWest);
@@ -108,7 +116,8 @@ TEST_F(Lists, AddCreatureOntoTheHeroOrATrap) {
     EXPECT_EQ(Game->DeathReason, HeroLives);
 }
 
-TEST_F(Lists, ACreatureOnAClonerIsATemplateUnlessForced) {
+TEST_F(Lists, ACreatureOnAClonerIsATemplateUnlessForced)
+{
     Place(9, 9, RandomTurnCreatureSouth, Cloner);
     EXPECT_EQ(AddCreature(RandomTurnCreatureSouth, 9, 9, 0, 1, 0), 0);
     EXPECT_EQ(Game->CreatureList.count, 0);
@@ -118,7 +127,8 @@ TEST_F(Lists, ACreatureOnAClonerIsATemplateUnlessForced) {
     EXPECT_EQ(Game->CreatureList.count, 1);
 }
 
-TEST_F(Lists, AddCreatureGrowsBySixteenAndAddsNothingWhenMemoryRunsOut) {
+TEST_F(Lists, AddCreatureGrowsBySixteenAndAddsNothingWhenMemoryRunsOut)
+{
     for (int i = 0; i < 16; ++i) ASSERT_EQ(AddCreature(ChasingCreatureNorth, int16_t(i), 0, 0, -1, 0), 1);
     EXPECT_EQ(Game->CreatureList.capacity, 16);
     FailResizesAfter(0);
@@ -134,7 +144,8 @@ TEST_F(Lists, AddCreatureGrowsBySixteenAndAddsNothingWhenMemoryRunsOut) {
     EXPECT_EQ(Game->CreatureList[16].y, 1);
 }
 
-TEST_F(Lists, FindReturnsTheFirstRecordOnTheCell) {
+TEST_F(Lists, FindReturnsTheFirstRecordOnTheCell)
+{
     EXPECT_EQ(FindCreature(0, 0), -1);
     EXPECT_EQ(FindSlider(0, 0), -1);
     EXPECT_EQ(FindSliderRecord(Block, 0, 0), nullptr);
@@ -155,7 +166,8 @@ TEST_F(Lists, FindReturnsTheFirstRecordOnTheCell) {
     EXPECT_EQ(found->dx, 1);
 }
 
-TEST_F(Lists, RemoveCreatureShiftsLaterRecordsAndDropsItsSlide) {
+TEST_F(Lists, RemoveCreatureShiftsLaterRecordsAndDropsItsSlide)
+{
     for (int16_t i = 0; i < 4; ++i) AddCreature(ChasingCreatureNorth, i, 2, 0, -1, 0);
     // Creature 1 slides: it has a slider record too, between two block sliders.
     *AddSlider() = {Block, 20, 20, 1, 0, 0};
@@ -186,7 +198,8 @@ TEST_F(Lists, RemoveCreatureShiftsLaterRecordsAndDropsItsSlide) {
     EXPECT_EQ(Game->CreatureList.count, 1);
 }
 
-TEST_F(Lists, RemoveSliderClearsTheCreaturesSlideFlag) {
+TEST_F(Lists, RemoveSliderClearsTheCreaturesSlideFlag)
+{
     AddCreature(StraightOnlyCreatureEast, 5, 5, 1, 0, 0);
     Game->CreatureList[0].flag = 1;
     *AddSlider() = {StraightOnlyCreatureEast, 5, 5, 1, 0, 1};
@@ -203,7 +216,8 @@ TEST_F(Lists, RemoveSliderClearsTheCreaturesSlideFlag) {
     EXPECT_EQ(Game->CreatureList[0].flag, 1);
 }
 
-TEST_F(Lists, AddSliderGrowsByEightAndAnswersNoneWhenMemoryRunsOut) {
+TEST_F(Lists, AddSliderGrowsByEightAndAnswersNoneWhenMemoryRunsOut)
+{
     for (int i = 0; i < 8; ++i) ASSERT_NE(AddSlider(), nullptr);
     EXPECT_EQ(Game->SliderList.capacity, 8);
     FailResizesAfter(0);
@@ -216,23 +230,38 @@ TEST_F(Lists, AddSliderGrowsByEightAndAnswersNoneWhenMemoryRunsOut) {
 }
 
 // What the searches by cell must answer: the first record at the cell in list order.
-int16_t FirstAt(const RecordList<MoverRecord>& list, int16_t x, int16_t y) {
+int16_t FirstAt(const RecordList<MoverRecord>& list, int16_t x, int16_t y)
+{
     for (int16_t i = 0; i < list.count; ++i)
-        if (list[i].x == x && list[i].y == y) return i;
+        if (list[i].x == x && list[i].y == y)
+            return i;
     return -1;
 }
 
 // Random sequences of every operation that adds, removes or moves mover records, and of what the
 // level start and loader do to the heads behind their backs: after each step, every search by
 // cell agrees with a plain scan. Few cells, so records share cells, plus cells off the board.
-TEST_F(Lists, SearchesByCellAgreeWithAScanOverRandomChanges) {
+TEST_F(Lists, SearchesByCellAgreeWithAScanOverRandomChanges)
+{
     struct Cell {
         int16_t x, y;
     };
-    const Cell cells[] = {{4, 4}, {5, 4}, {6, 4}, {4, 5}, {5, 5}, {6, 5}, {4, 6}, {5, 6}, {6, 6},
-                          {0, 0}, {31, 31}, {-1, 5}, {32, 5}, {5, -300}, {40, 40}};
+    const Cell cells[] = {{4, 4}, {5, 4}, {6, 4},   {4, 5},  {5, 5},  {6, 5},    {4, 6},  {5, 6},
+                          {6, 6}, {0, 0}, {31, 31}, {-1, 5}, {32, 5}, {5, -300}, {40, 40}};
     constexpr int onBoard = 11;
-    enum Step { AddOne, AddSlide, RemoveOne, RemoveSlide, RemoveAtCell, MoveOne, MoveSlide, FlagOne, ResetCount, FreeLists, Steps };
+    enum Step {
+        AddOne,
+        AddSlide,
+        RemoveOne,
+        RemoveSlide,
+        RemoveAtCell,
+        MoveOne,
+        MoveSlide,
+        FlagOne,
+        ResetCount,
+        FreeLists,
+        Steps
+    };
     const int weights[Steps] = {14, 14, 8, 8, 3, 16, 16, 4, 1, 1};
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);
@@ -254,11 +283,13 @@ TEST_F(Lists, SearchesByCellAgreeWithAScanOverRandomChanges) {
             }
             case AddSlide: {
                 const Cell c = anyCell();
-                if (MoverRecord* r = AddSlider()) *r = {Block, c.x, c.y, 1, 0, int16_t(below(2))};
+                if (MoverRecord* r = AddSlider())
+                    *r = {Block, c.x, c.y, 1, 0, int16_t(below(2))};
                 break;
             }
             case RemoveOne:
-                if (creatures.count) RemoveCreature(below(creatures.count));
+                if (creatures.count)
+                    RemoveCreature(below(creatures.count));
                 break;
             case RemoveSlide: {
                 const Cell c = anyCell();
@@ -274,11 +305,13 @@ TEST_F(Lists, SearchesByCellAgreeWithAScanOverRandomChanges) {
             case MoveSlide: {
                 auto& list = kind == MoveOne ? creatures : sliders;
                 const Cell c = anyCell();
-                if (list.count) MoveMover(list, below(list.count), c.x, c.y);
+                if (list.count)
+                    MoveMover(list, below(list.count), c.x, c.y);
                 break;
             }
             case FlagOne:
-                if (creatures.count) creatures[below(creatures.count)].flag = 1;
+                if (creatures.count)
+                    creatures[below(creatures.count)].flag = 1;
                 break;
             case ResetCount:
                 (below(2) ? creatures : sliders).count = 0;  // as a level load does
@@ -290,14 +323,16 @@ TEST_F(Lists, SearchesByCellAgreeWithAScanOverRandomChanges) {
                 break;
             }
             for (const Cell& c : cells) {
-                ASSERT_EQ(FindCreature(c.x, c.y), FirstAt(creatures, c.x, c.y)) << "step " << step << " kind " << kind;
+                ASSERT_EQ(FindCreature(c.x, c.y), FirstAt(creatures, c.x, c.y))
+                    << "step " << step << " kind " << kind;
                 ASSERT_EQ(FindSlider(c.x, c.y), FirstAt(sliders, c.x, c.y)) << "step " << step << " kind " << kind;
             }
         }
     }
 }
 
-TEST(GameStateRecord, AllocatesZeroFilledOnceAndFrees) {
+TEST(GameStateRecord, AllocatesZeroFilledOnceAndFrees)
+{
     FreeGameState();
     ASSERT_EQ(AllocGameState(), 1);
     GameState* first = Game;

@@ -133,7 +133,8 @@ const ExpectedEntry kShippedTable[] = {
     {0x6F, "HeroEast", {0, 0}, {1, 1}, {1, 0}},
 };
 
-TEST(RuleTable, EveryCodeAndMoverMatchesTheShippedTable) {
+TEST(RuleTable, EveryCodeAndMoverMatchesTheShippedTable)
+{
     ASSERT_EQ(std::size(kShippedTable), 112u);
     for (const auto& e : kShippedTable) {
         SCOPED_TRACE(e.name);
@@ -146,14 +147,16 @@ TEST(RuleTable, EveryCodeAndMoverMatchesTheShippedTable) {
     }
 }
 
-TEST(RuleTable, BlockBytesAreLittleEndianWordsKindFirst) {
+TEST(RuleTable, BlockBytesAreLittleEndianWordsKindFirst)
+{
     // Soil: hero 1/3, block 2/0, creature 0/0, at bytes 0x0B * 6 onwards.
     const volatile uint8_t* t = FormData.TileRuleTable + 0x0B * 6;
     const uint8_t expected[6] = {1, 3, 2, 0, 0, 0};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(t[i], expected[i]) << i;
 }
 
-TEST(RuleTable, CodesPastTheBoardCodesStandAsWall) {
+TEST(RuleTable, CodesPastTheBoardCodesStandAsWall)
+{
     for (int code : {0x70, 0x9F, 0xA0, 0xCF, 0xFE, 0xFF}) {
         for (int m = 0; m < 3; ++m) {
             EXPECT_EQ(TileRuleWord(TileCode(code), RuleMover(m)), TileRuleWord(Wall, RuleMover(m)))
@@ -163,7 +166,8 @@ TEST(RuleTable, CodesPastTheBoardCodesStandAsWall) {
     }
 }
 
-TEST(RuleTable, LinkedBlockIsTheShippedFormsBlock) {
+TEST(RuleTable, LinkedBlockIsTheShippedFormsBlock)
+{
     const FormDataBlock expected = MakeFormDataBlock(true);
     const volatile uint8_t* linked = reinterpret_cast<const volatile uint8_t*>(&FormData);
     const uint8_t* built = reinterpret_cast<const uint8_t*>(&expected);

@@ -19,7 +19,8 @@ const Changed kChanged[] = {
     {Soil, BlockRule, 0, 0},  {CoolingBlock, HeroRule, 0, 0},
 };
 
-TEST(UnpatchedForm, FiveRuleWordsDifferFromTheShippedForm) {
+TEST(UnpatchedForm, FiveRuleWordsDifferFromTheShippedForm)
+{
     const FormDataBlock shipped = MakeFormDataBlock(true);
     for (int code = 0; code < BoardCodeCount; ++code) {
         for (int m = 0; m < 3; ++m) {
@@ -28,7 +29,8 @@ TEST(UnpatchedForm, FiveRuleWordsDifferFromTheShippedForm) {
                                             shipped.TileRuleTable[code * 6 + m * 2 + 1] << 8);
             const Changed* change = nullptr;
             for (const auto& c : kChanged)
-                if (c.code == code && c.mover == m) change = &c;
+                if (c.code == code && c.mover == m)
+                    change = &c;
             if (change) {
                 EXPECT_NE(word, shippedWord) << code << "/" << m;
                 EXPECT_EQ(RuleKindOf(word), change->kind) << code << "/" << m;
@@ -40,7 +42,8 @@ TEST(UnpatchedForm, FiveRuleWordsDifferFromTheShippedForm) {
     }
 }
 
-TEST(UnpatchedForm, LinkedBlockIsTheOtherForms) {
+TEST(UnpatchedForm, LinkedBlockIsTheOtherForms)
+{
     const FormDataBlock expected = MakeFormDataBlock(false);
     const volatile uint8_t* linked = reinterpret_cast<const volatile uint8_t*>(&FormData);
     const uint8_t* built = reinterpret_cast<const uint8_t*>(&expected);
@@ -52,7 +55,8 @@ TEST(UnpatchedForm, LinkedBlockIsTheOtherForms) {
 
 using UnpatchedEntry = BoardTest;
 
-TEST_F(UnpatchedEntry, BlockEntryIgnoresTheBlocksCode) {
+TEST_F(UnpatchedEntry, BlockEntryIgnoresTheBlocksCode)
+{
     struct Case {
         TileCode tile;
         int16_t allowed, result;
@@ -69,7 +73,8 @@ TEST_F(UnpatchedEntry, BlockEntryIgnoresTheBlocksCode) {
     }
 }
 
-TEST_F(UnpatchedEntry, HeroJudgesABlockByTheTileBeneath) {
+TEST_F(UnpatchedEntry, HeroJudgesABlockByTheTileBeneath)
+{
     struct Case {
         TileCode beneath;
         int16_t allowed;

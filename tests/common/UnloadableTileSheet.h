@@ -17,7 +17,8 @@ public:
         HRSRC found = FindResource(instance, name, MAKEINTRESOURCE(2));
         HGLOBAL loaded = found ? LoadResource(instance, found) : 0;
         const auto* dib = static_cast<const uint8_t*>(loaded ? LockResource(loaded) : nullptr);
-        if (!dib) return;
+        if (!dib)
+            return;
         const DWORD size = SizeofResource(instance, found);
         const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib);
         const DWORD colours = header->biClrUsed ? header->biClrUsed
@@ -36,7 +37,8 @@ public:
     }
     ~UnloadableTileSheet()
     {
-        if (!file_) return;
+        if (!file_)
+            return;
         const ResourceDef original = {2, name_.c_str(), file_->data(), file_->size()};
         RegisterResources(&original, 1);
     }

@@ -57,7 +57,9 @@ TEST_F(BestTimes, CountsInPluralAndSaysWhenNothingWasReached)
     const Case cases[] = {
         {0, {"No levels completed."}, "You have completed 0 levels."},
         {-3, {"No levels completed."}, "You have completed 0 levels."},
-        {2, {"Level 1:  0 seconds, 500 points", "Level 2:  1 seconds, 1010 points"}, "You have completed 2 levels."},
+        {2,
+         {"Level 1:  0 seconds, 500 points", "Level 2:  1 seconds, 1010 points"},
+         "You have completed 2 levels."},
     };
     Record(1, "ONE,0,500");
     Record(2, "ALPHA,1,1010");
@@ -121,8 +123,8 @@ TEST_F(BestTimes, GoToAsksForTheLevelsPasswordAndACancelKeepsTheListOpen)
         return IDOK;
     });
     Open();
-    EXPECT_EQ(Modals(), (std::vector<std::string>{"dialog: DLG_BESTTIMES", "dialog: DLG_PASSWORD",
-                                                  "dialog: DLG_PASSWORD"}));
+    EXPECT_EQ(Modals(),
+              (std::vector<std::string>{"dialog: DLG_BESTTIMES", "dialog: DLG_PASSWORD", "dialog: DLG_PASSWORD"}));
     EXPECT_TRUE(listStillOpen);
     EXPECT_EQ(pausedInPrompt, 2) << "Best Times' pause and the prompt's own";
     EXPECT_EQ(starts, (std::vector<std::string>{"3"}));

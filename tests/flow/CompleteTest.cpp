@@ -19,9 +19,8 @@ TEST(Scoring, LevelBonusShrinksByAFifthPerRestartUntilBelow500)
         int32_t bonus;
     };
     const Case cases[] = {
-        {1, 0, 500},  {1, 1, 400},  {1, 7, 400},  {2, 0, 1000}, {2, 1, 800},  {2, 2, 640},
-        {2, 3, 512},  {2, 4, 409},  {2, 30, 409}, {10, 3, 2560}, {145, 0, 72500},
-        {32767, 1, 13106800},
+        {1, 0, 500}, {1, 1, 400}, {1, 7, 400},  {2, 0, 1000},  {2, 1, 800},     {2, 2, 640},
+        {2, 3, 512}, {2, 4, 409}, {2, 30, 409}, {10, 3, 2560}, {145, 0, 72500}, {32767, 1, 13106800},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LevelBonus(c.level, c.attempts), c.bonus) << "level " << c.level << ", attempts " << c.attempts;
@@ -39,8 +38,8 @@ TEST(Scoring, TimeBonusIsTenASecondAndSaturates)
 TEST(Scoring, HeadlineByAttempts)
 {
     const std::map<int16_t, std::string> cases = {
-        {0, "Yowser! First Try!"},   {1, "Go Zentron!"},          {2, "Go Zentron!"},
-        {3, "Finished! Good Work!"}, {4, "Finished! Good Work!"}, {5, "At last! You did it!"},
+        {0, "Yowser! First Try!"},     {1, "Go Zentron!"},          {2, "Go Zentron!"},
+        {3, "Finished! Good Work!"},   {4, "Finished! Good Work!"}, {5, "At last! You did it!"},
         {400, "At last! You did it!"},
     };
     for (const auto& [attempts, text] : cases) EXPECT_EQ(CompletionHeadline(attempts), text) << attempts;
@@ -106,7 +105,7 @@ TEST_F(Completion, KeepsTheBetterTimeAndScoreOfACompletedRecord)
         int16_t highest;
         int16_t attempts, seconds;  // the play: level 2, bonus 1000 / 800 / 640...
         const char* message;
-        std::string record;   // afterwards
+        std::string record;  // afterwards
         int32_t scoreAdded;
     };
     const Case cases[] = {
@@ -123,8 +122,8 @@ TEST_F(Completion, KeepsTheBetterTimeAndScoreOfACompletedRecord)
         {"neither", "ALPHA,60,1600", 5, 1, 50, "", "ALPHA,60,1600", 0},
         {"visited only", "ALPHA", 5, 2, 10, "You have established a time record for this level!", "ALPHA,10,740",
          740},
-        {"above the highest level", "ALPHA,90,9000", 1, 0, 10, "You have established a time record for this level!",
-         "ALPHA,10,1100", 1100},
+        {"above the highest level", "ALPHA,90,9000", 1, 0, 10,
+         "You have established a time record for this level!", "ALPHA,10,1100", 1100},
         {"no record", "", 5, 0, 0, "You have established a time record for this level!", "ALPHA,0,1000", 1000},
     };
     for (const Case& c : cases) {
@@ -180,7 +179,8 @@ struct NoCompleteDialog {
     ~NoCompleteDialog()
     {
         const ResourceDef back = {5, "DLG_COMPLETE", original, size};
-        if (original) RegisterResources(&back, 1);
+        if (original)
+            RegisterResources(&back, 1);
     }
 };
 
@@ -227,12 +227,13 @@ TEST_F(Completion, StoryAfterLevels50To140AndNoOther)
         int16_t level;
         bool story;
     };
-    for (const Case c : {Case{50, true}, Case{60, true}, Case{140, true}, Case{49, false}, Case{145, false},
-                         Case{150, false}}) {
+    for (const Case c :
+         {Case{50, true}, Case{60, true}, Case{140, true}, Case{49, false}, Case{145, false}, Case{150, false}}) {
         SCOPED_TRACE(c.level);
         Complete(c.level, 0, 0);
         std::vector<std::string> expected = {"dialog: DLG_COMPLETE"};
-        if (c.story) expected.push_back(std::string("box: ") + StoryMessage(c.level));
+        if (c.story)
+            expected.push_back(std::string("box: ") + StoryMessage(c.level));
         EXPECT_EQ(Modals(), expected);
         if (c.story) {
             const scripted::Modal& box = scripted::ModalLog().back();
@@ -262,11 +263,13 @@ struct BoundLevels {
     uint8_t saved[sizeof BindingPlaces];
     BoundLevels()
     {
-        for (size_t i = 0; i < sizeof saved; ++i) saved[i] = reinterpret_cast<volatile uint8_t*>(&BindingPlaces)[i];
+        for (size_t i = 0; i < sizeof saved; ++i)
+            saved[i] = reinterpret_cast<volatile uint8_t*>(&BindingPlaces)[i];
     }
     ~BoundLevels()
     {
-        for (size_t i = 0; i < sizeof saved; ++i) reinterpret_cast<volatile uint8_t*>(&BindingPlaces)[i] = saved[i];
+        for (size_t i = 0; i < sizeof saved; ++i)
+            reinterpret_cast<volatile uint8_t*>(&BindingPlaces)[i] = saved[i];
     }
     static void Set(volatile uint8_t (&place)[2], uint16_t value)
     {

@@ -72,16 +72,18 @@ protected:
     }
     // Whether the square (x, y, size) of the board shows tile enlarged, and the board outside it
     // is still black.
-    static ::testing::AssertionResult ShowsEnlarged(const std::vector<COLORREF>& board, const std::vector<COLORREF>& tile,
-                                                    int x, int y, int size)
+    static ::testing::AssertionResult ShowsEnlarged(const std::vector<COLORREF>& board,
+                                                    const std::vector<COLORREF>& tile, int x, int y, int size)
     {
         for (int py = 0; py < ViewPixels; ++py)
             for (int px = 0; px < ViewPixels; ++px) {
                 const bool inside = px >= x && px < x + size && py >= y && py < y + size;
                 const COLORREF want =
-                    inside ? tile[size_t((py - y) * TileSize / size) * TileSize + (px - x) * TileSize / size] : RGB(0, 0, 0);
+                    inside ? tile[size_t((py - y) * TileSize / size) * TileSize + (px - x) * TileSize / size]
+                           : RGB(0, 0, 0);
                 if (board[size_t(py) * ViewPixels + px] != want)
-                    return ::testing::AssertionFailure() << "pixel " << px << "," << py << (inside ? " inside" : " outside");
+                    return ::testing::AssertionFailure()
+                           << "pixel " << px << "," << py << (inside ? " inside" : " outside");
             }
         return ::testing::AssertionSuccess();
     }
@@ -95,7 +97,7 @@ TEST_F(Ending, TheZoomGrowsTheHeroOnTheExitAroundHisCellClampedAtTheTopAndLeft)
         TileCode frame;
     };
     const Case cases[] = {
-        {4, 4, 0, 0, 1, 124, 124, ExitFrame2}, {4, 4, 0, 0, 3, 116, 116, Exit},
+        {4, 4, 0, 0, 1, 124, 124, ExitFrame2},   {4, 4, 0, 0, 3, 116, 116, Exit},
         {10, 12, 6, 8, 5, 108, 108, ExitFrame3}, {1, 1, 0, 0, 20, 0, 0, ExitFrame3},
         {8, 2, 0, 0, 10, 216, 24, ExitFrame2},  // runs past the right edge: only top and left clamp
     };
@@ -162,7 +164,8 @@ TEST_F(Ending, RunsFromTheLastLevelOnTheTimerToTheClosingMessagesAndThePicture)
 
     std::vector<std::string> beforeClosing;
     for (int tick = 0; tick < 200 && Game->EndingCounter < 105; ++tick) {
-        if (Game->EndingCounter == EndingClosingStep) beforeClosing = Modals();
+        if (Game->EndingCounter == EndingClosingStep)
+            beforeClosing = Modals();
         scripted::AdvanceTime(110);
         Pump();
     }
@@ -176,7 +179,8 @@ TEST_F(Ending, RunsFromTheLastLevelOnTheTimerToTheClosingMessagesAndThePicture)
     }
     EXPECT_NE(log[1].text.find("Quib"), std::string::npos) << "the congratulation names the hero";
     EXPECT_EQ(std::count(log[1].text.begin(), log[1].text.end(), '\n'), 1) << "two lines";
-    EXPECT_EQ(log[3].text.rfind("You completed 3 levels with a total score of 22400 points.\n\n", 0), 0u) << log[3].text;
+    EXPECT_EQ(log[3].text.rfind("You completed 3 levels with a total score of 22400 points.\n\n", 0), 0u)
+        << log[3].text;
     EXPECT_NE(log[3].text.find("Best Times"), std::string::npos);
     EXPECT_EQ(Game->Level, 40);
     EXPECT_TRUE(starts.empty());
@@ -212,8 +216,8 @@ TEST_F(Ending, TheClosingCountRunsToTheLastLevelComparedAsSigned16Bits)
         uint16_t last;
         int counted;
     };
-    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 2}, Case{40, 3}, Case{40000, 1}, Case{65535, 1},
-                         Case{32767, 3}}) {
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 2}, Case{40, 3}, Case{40000, 1},
+                         Case{65535, 1}, Case{32767, 3}}) {
         SCOPED_TRACE(c.last);
         uint8_t saved[2] = {BindingPlaces.LastLevelValue[1][0], BindingPlaces.LastLevelValue[1][1]};
         BindingPlaces.LastLevelValue[1][0] = uint8_t(c.last);
@@ -225,9 +229,8 @@ TEST_F(Ending, TheClosingCountRunsToTheLastLevelComparedAsSigned16Bits)
         BindingPlaces.LastLevelValue[1][0] = saved[0];
         BindingPlaces.LastLevelValue[1][1] = saved[1];
         ASSERT_EQ(scripted::ModalLog().size(), 3u);
-        const std::string expected =
-            "You completed " + std::to_string(c.counted) + (c.counted == 1 ? " level" : " levels") +
-            " with a total score of -5 points.";
+        const std::string expected = "You completed " + std::to_string(c.counted) +
+                                     (c.counted == 1 ? " level" : " levels") + " with a total score of -5 points.";
         EXPECT_EQ(scripted::ModalLog()[2].text.rfind(expected, 0), 0u) << scripted::ModalLog()[2].text;
         EXPECT_EQ(Game->EndingCounter, 105);
     }

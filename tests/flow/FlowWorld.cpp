@@ -80,10 +80,7 @@ void FlowWorld::Record(int level, const char* value)
     WritePrivateProfileString(SettingsSection(), key.c_str(), value, SettingsFileName());
 }
 
-std::string FlowWorld::RecordOf(int level)
-{
-    return Setting(("Level" + std::to_string(level)).c_str());
-}
+std::string FlowWorld::RecordOf(int level) { return Setting(("Level" + std::to_string(level)).c_str()); }
 
 void FlowWorld::SetHighest(int level) { WriteSetting(SettingHighestLevel, int16_t(level)); }
 

@@ -14,7 +14,7 @@ class GoTo : public FlowWorld {
 protected:
     struct Outcome {
         std::string message;  // the refusal shown, empty when the dialog chose a level
-        int focusField = 0;   // the field focused after the refusal
+        int focusField = 0;  // the field focused after the refusal
         bool selected = false;
     };
     // Opens Go To from the menu, types both fields and presses OK once; a refusal is answered and

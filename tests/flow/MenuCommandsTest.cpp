@@ -178,8 +178,7 @@ TEST_F(Menu, EachAcceleratorKeyGivesItsCommand)
         EXPECT_EQ(Checked(CmdPause), c.pauseCount > 0);
         EXPECT_EQ(scripted::ModalLog().size(), c.boxes);
         std::vector<std::string> help;
-        for (const HelpRequest& r : g_help)
-            help.push_back(r.keyword);
+        for (const HelpRequest& r : g_help) help.push_back(r.keyword);
         EXPECT_EQ(help, c.help);
     }
     EXPECT_EQ(Game->Level, 3);
@@ -230,7 +229,8 @@ TEST_F(Menu, ColorSwitchTogglesMonochromeAndWritesTheSetting)
     const HBITMAP colourSheet = TileSheet;
     std::vector<HANDLE> deleted;
     scripted::ObserveCalls([&deleted](const scripted::Call& call) {
-        if (call.name == "DeleteObject") deleted.push_back(call.handle);
+        if (call.name == "DeleteObject")
+            deleted.push_back(call.handle);
     });
     Command(CmdColor);
     scripted::ObserveCalls(nullptr);
@@ -268,7 +268,8 @@ TEST_F(Menu, ColorSwitchThatCannotLoadTheSheetKeepsTheModeAndStillWritesColor)
     {
         UnloadableTileSheet broken(ProgramInstance, "obj32_1");
         ASSERT_TRUE(broken.Ready());
-        scripted::ObserveCalls([&deletions](const scripted::Call& call) { deletions += call.name == "DeleteObject"; });
+        scripted::ObserveCalls(
+            [&deletions](const scripted::Call& call) { deletions += call.name == "DeleteObject"; });
         Command(CmdColor);
         scripted::ObserveCalls(nullptr);
     }
@@ -323,7 +324,8 @@ TEST_F(Menu, BackgroundMusicWritesWhatIsLeftAfterTryingToPlay)
     EXPECT_EQ(MusicOn, 0);
     EXPECT_EQ(Setting(MidiKey), "0");
     EXPECT_FALSE(Checked(CmdBackgroundMusic));
-    EXPECT_EQ(Modals(), (std::vector<std::string>{"box: None of the MIDI files specified in Plexova.ini were found."}));
+    EXPECT_EQ(Modals(),
+              (std::vector<std::string>{"box: None of the MIDI files specified in Plexova.ini were found."}));
 }
 
 TEST_F(Menu, PauseStopsTheMusicAndResumingStartsItWhilePausedStill)

@@ -20,9 +20,9 @@ TEST_F(Passwords, LevelPasswordIsTheFirstPasswordFieldCutToNineCharacters)
         const char* password;  // null: none
     };
     const Case cases[] = {
-        {1, "ONE"},       {2, "ALPHA"},  {3, "bravo"},  {4, nullptr}, {5, "LONGPASSW"},
+        {1, "ONE"},     {2, "ALPHA"},  {3, "bravo"},   {4, nullptr}, {5, "LONGPASSW"},
         {6, "CHARLIE"},  // after more than 400 bytes of title and hint
-        {145, "GUARD"},  {151, "L151"}, {152, nullptr}, {0, nullptr}, {-1, nullptr},
+        {145, "GUARD"}, {151, "L151"}, {152, nullptr}, {0, nullptr}, {-1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -45,10 +45,18 @@ TEST_F(Passwords, ALevelIsOpenWhenItsRecordHoldsItsCurrentPassword)
     };
     const std::string longRecord = "ALPHA" + std::string(300, 'X') + ",3,4";
     const Case cases[] = {
-        {1, nullptr, 1},         {0, nullptr, 1},          {-4, nullptr, 1},
-        {2, "ALPHA", 1},         {2, "alpha,5,900", 1},    {3, "BRAVO", 1},
-        {2, "ALPH", 0},          {2, "ALPHAX", 0},         {2, longRecord.c_str(), 0},
-        {2, nullptr, 0},         {4, "", 0},               {5, "LONGPASSW", 1},
+        {1, nullptr, 1},
+        {0, nullptr, 1},
+        {-4, nullptr, 1},
+        {2, "ALPHA", 1},
+        {2, "alpha,5,900", 1},
+        {3, "BRAVO", 1},
+        {2, "ALPH", 0},
+        {2, "ALPHAX", 0},
+        {2, longRecord.c_str(), 0},
+        {2, nullptr, 0},
+        {4, "", 0},
+        {5, "LONGPASSW", 1},
         {5, "LONGPASSWORD", 0},
     };
     for (const Case& c : cases) {
@@ -109,7 +117,8 @@ TEST_F(Passwords, TheLevelChangeAsksOnlyForAGuardedLevel)
         OnNextModal([](const scripted::Modal&) { return IDCANCEL; });
         const int16_t mayGo = AskLevelPassword(Windows.MainWindow, c.level);
         scripted::ClearAnswers();
-        EXPECT_EQ(Modals(), c.prompt ? std::vector<std::string>{"dialog: DLG_PASSWORD"} : std::vector<std::string>{});
+        EXPECT_EQ(Modals(),
+                  c.prompt ? std::vector<std::string>{"dialog: DLG_PASSWORD"} : std::vector<std::string>{});
         EXPECT_EQ(mayGo, c.prompt ? 0 : 1) << "a cancelled prompt refuses";
         EXPECT_EQ(PauseCount, 0);
     }

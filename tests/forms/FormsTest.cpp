@@ -27,8 +27,10 @@ const char RecognisedOriginal[] = "has been recognized as an original QUIBS.EXE 
 const char Succeeded[] = "has been successfully patched/unpatched.";
 
 // "" for equal files, else where they first differ.
-std::string Difference(const Bytes& a, const Bytes& b) {
-    if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+std::string Difference(const Bytes& a, const Bytes& b)
+{
+    if (a.size() != b.size())
+        return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) {
             char text[64];
@@ -41,7 +43,8 @@ std::string Difference(const Bytes& a, const Bytes& b) {
 class FormsTest : public ::testing::Test {
 protected:
     // The name to type for file: relative to the temporary folder where quibfix runs, or absolute.
-    std::string NameWord(const fs::path& file) {
+    std::string NameWord(const fs::path& file)
+    {
         std::string word = file.parent_path() == temp.path() ? file.filename().string() : file.string();
         if (word.size() > NameWordLimit) {  // a deep build folder: type a copy's name instead
             fs::copy_file(file, temp / "input.exe", fs::copy_options::overwrite_existing);
@@ -51,7 +54,8 @@ protected:
     }
 
     // Runs quibfix's dialogue: the input file, yes to the form it recognises, a new output file.
-    RunResult SwitchForm(const fs::path& input, const fs::path& output) {
+    RunResult SwitchForm(const fs::path& input, const fs::path& output)
+    {
         RunOptions options;
         options.folder = temp.path();
         options.input = NameWord(input) + "\ny\n" + NameWord(output) + "\n";
@@ -59,7 +63,8 @@ protected:
     }
 
     // Writes the places that the manager's play copy writes, over a copy that exists already.
-    static void WritePlayCopyPlaces(const fs::path& copy, const std::string& levelSetName, uint16_t levelCount) {
+    static void WritePlayCopyPlaces(const fs::path& copy, const std::string& levelSetName, uint16_t levelCount)
+    {
         Bytes bytes = ReadBytes(copy);
         auto put = [&](uint32_t offset, const std::string& text) {
             ASSERT_LE(offset + text.size(), bytes.size());
@@ -72,8 +77,8 @@ protected:
         put(layout::DataFileNameFieldOffset, std::string("QXT_Data", 9));
         put(layout::MessageFileNamePlaceOffset, std::string("QXT_Data", 9));
         const std::string level{char(levelCount & 0xFF), char(levelCount >> 8)};
-        for (uint32_t offset : {layout::LastLevelValue1Offset, layout::LastLevelValue2Offset,
-                                layout::LastLevelValue3Offset})
+        for (uint32_t offset :
+             {layout::LastLevelValue1Offset, layout::LastLevelValue2Offset, layout::LastLevelValue3Offset})
             put(offset, level);
         WriteBytes(copy, bytes);
     }
@@ -81,7 +86,8 @@ protected:
     TempFolder temp;
 };
 
-TEST_F(FormsTest, QuibfixSwitchesTheShippedFileToTheOtherFormAndBack) {
+TEST_F(FormsTest, QuibfixSwitchesTheShippedFileToTheOtherFormAndBack)
+{
     ASSERT_EQ(fs::file_size(ShippedProgram), layout::GameFileSize);
 
     RunResult unpatch = SwitchForm(ShippedProgram, temp / "unpatched.exe");
@@ -97,7 +103,8 @@ TEST_F(FormsTest, QuibfixSwitchesTheShippedFileToTheOtherFormAndBack) {
     EXPECT_EQ(Difference(ReadBytes(temp / "patched.exe"), ReadBytes(ShippedProgram)), "");
 }
 
-TEST_F(FormsTest, BindingAndUnpatchingGiveTheSameFileInEitherOrder) {
+TEST_F(FormsTest, BindingAndUnpatchingGiveTheSameFileInEitherOrder)
+{
     const std::string levelSetName = "FormsOfTheGameProgram.dat";  // longer than a section: 16 are kept
 
     fs::copy_file(ShippedProgram, temp / "bound.exe");
@@ -120,7 +127,8 @@ TEST_F(FormsTest, BindingAndUnpatchingGiveTheSameFileInEitherOrder) {
     EXPECT_NE(again.output.find(RecognisedOriginal), std::string::npos) << again.output;
 }
 
-TEST_F(FormsTest, AScriptThatDoesNotParseEndsTheProgramBeforeItStarts) {
+TEST_F(FormsTest, AScriptThatDoesNotParseEndsTheProgramBeforeItStarts)
+{
     const struct {
         const char* script;
         const char* answers;
@@ -135,10 +143,14 @@ TEST_F(FormsTest, AScriptThatDoesNotParseEndsTheProgramBeforeItStarts) {
         SCOPED_TRACE(c.script);
         RunOptions options;
         options.folder = temp.path();
-        options.env = {{"QX_SCRIPT", c.script}, {"WINDIR", temp.path().string()},
-                       {"QT_QPA_PLATFORM", "offscreen"}, {"LD_LIBRARY_PATH", QX_PROGRAM_LIBRARY_DIR}};
-        if (c.answers) options.env["QX_ANSWERS"] = c.answers;
-        else options.unset = {"QX_ANSWERS"};
+        options.env = {{"QX_SCRIPT", c.script},
+                       {"WINDIR", temp.path().string()},
+                       {"QT_QPA_PLATFORM", "offscreen"},
+                       {"LD_LIBRARY_PATH", QX_PROGRAM_LIBRARY_DIR}};
+        if (c.answers)
+            options.env["QX_ANSWERS"] = c.answers;
+        else
+            options.unset = {"QX_ANSWERS"};
         RunResult r = RunProgram(ShippedProgram, {}, options);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.errors.find(c.complaint), std::string::npos) << r.errors;
@@ -178,7 +190,8 @@ void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 
 class FormsPlayTest : public FormsTest, public ::testing::WithParamInterface<PlayCase> {};
 
-TEST_P(FormsPlayTest, TheFileQuibfixWritesPlaysAsItsForm) {
+TEST_P(FormsPlayTest, TheFileQuibfixWritesPlaysAsItsForm)
+{
     const PlayCase& c = GetParam();
     // The program lies apart from the build's bin/ (so it loads no sound library of its own) and
     // finds the layer's shared libraries through LD_LIBRARY_PATH.
@@ -242,7 +255,9 @@ TEST_P(FormsPlayTest, TheFileQuibfixWritesPlaysAsItsForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormsPlayTest, ::testing::ValuesIn(PlayCases),
-                         [](const ::testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PlayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace forms

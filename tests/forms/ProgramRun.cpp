@@ -18,29 +18,35 @@ namespace {
 
 constexpr unsigned WatchdogSeconds = 120;
 
-std::string ReadText(const fs::path& file) {
+std::string ReadText(const fs::path& file)
+{
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
+bool SameText(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
 
-std::string Trimmed(const std::string& s) {
+std::string Trimmed(const std::string& s)
+{
     size_t from = s.find_first_not_of(" \t\r");
-    if (from == std::string::npos) return "";
+    if (from == std::string::npos)
+        return "";
     size_t to = s.find_last_not_of(" \t\r");
     return s.substr(from, to - from + 1);
 }
 
 }  // namespace
 
-RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args, const RunOptions& options) {
+RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args, const RunOptions& options)
+{
     TempFolder streams;
     const fs::path in = streams / "stdin", out = streams / "stdout", err = streams / "stderr";
     {
@@ -51,18 +57,21 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
     argvText.insert(argvText.end(), args.begin(), args.end());
 
     pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
     if (pid == 0) {
         // Only async-signal-safe work would be strictly right here; the test process has one thread.
         auto redirect = [](const fs::path& file, int flags, int target) {
             int fd = open(file.c_str(), flags, 0644);
-            if (fd < 0 || dup2(fd, target) < 0) _exit(126);
+            if (fd < 0 || dup2(fd, target) < 0)
+                _exit(126);
             close(fd);
         };
         redirect(in, O_RDONLY, 0);
         redirect(out, O_WRONLY | O_CREAT | O_TRUNC, 1);
         redirect(err, O_WRONLY | O_CREAT | O_TRUNC, 2);
-        if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
+        if (!options.folder.empty() && chdir(options.folder.c_str()) != 0)
+            _exit(126);
         for (const auto& name : options.unset) unsetenv(name.c_str());
         for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
         alarm(WatchdogSeconds);  // survives exec
@@ -74,41 +83,53 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) throw std::runtime_error("waitpid failed");
+        if (errno != EINTR)
+            throw std::runtime_error("waitpid failed");
     RunResult result;
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    if (WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
     result.output = ReadText(out);
     result.errors = ReadText(err);
     return result;
 }
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder()
+{
     std::string pattern = (fs::temp_directory_path() / "qxforms-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
 
-TempFolder::~TempFolder() {
+TempFolder::~TempFolder()
+{
     std::error_code error;
     fs::remove_all(path_, error);
 }
 
-Bytes ReadBytes(const fs::path& file) {
+Bytes ReadBytes(const fs::path& file)
+{
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteBytes(const fs::path& file, const Bytes& bytes) {
+void WriteBytes(const fs::path& file, const Bytes& bytes)
+{
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + file.string());
 }
 
-std::optional<std::string> ProfileValue(const fs::path& file, const std::string& section, const std::string& key) {
+std::optional<std::string> ProfileValue(const fs::path& file, const std::string& section, const std::string& key)
+{
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::string line;
     bool inSection = false;
     while (std::getline(in, line)) {
@@ -125,10 +146,12 @@ std::optional<std::string> ProfileValue(const fs::path& file, const std::string&
     return std::nullopt;
 }
 
-fs::path FileInFolder(const fs::path& folder, const std::string& name) {
+fs::path FileInFolder(const fs::path& folder, const std::string& name)
+{
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error))
-        if (SameText(entry.path().filename().string(), name)) return entry.path();
+        if (SameText(entry.path().filename().string(), name))
+            return entry.path();
     return folder / name;
 }
 

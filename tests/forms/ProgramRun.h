@@ -22,10 +22,10 @@ struct RunResult {
 };
 
 struct RunOptions {
-    fs::path folder;                            // the working folder
-    std::string input;                          // standard input, then its end
-    std::map<std::string, std::string> env;     // set on top of this process's environment
-    std::vector<std::string> unset;             // removed from it
+    fs::path folder;  // the working folder
+    std::string input;  // standard input, then its end
+    std::map<std::string, std::string> env;  // set on top of this process's environment
+    std::vector<std::string> unset;  // removed from it
 };
 
 // Runs program with args (no shell) and waits for it. A program still running after a generous

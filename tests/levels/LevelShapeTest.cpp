@@ -43,8 +43,7 @@ protected:
     static int CountOf(TileCode code, bool bottom = false)
     {
         int n = 0;
-        for (int i = 0; i < BoardCells; ++i)
-            n += (bottom ? Game->BottomLayer[i] : Game->TopLayer[i]) == code;
+        for (int i = 0; i < BoardCells; ++i) n += (bottom ? Game->BottomLayer[i] : Game->TopLayer[i]) == code;
         return n;
     }
     static bool Either(int x, int y, TileCode code)
@@ -119,33 +118,38 @@ TEST_F(ShippedSet, EveryButtonTrapAndClonerIsLinked)
         std::set<int> trapButtons, traps, clonerButtons;
         for (int i = 0; i < Game->TrapLinkList.count; ++i) {
             const TrapLink& t = Game->TrapLinkList[i];
-            EXPECT_TRUE(Either(t.buttonCellX, t.buttonCellY, TrapButton)) << "level " << level << " trap link " << i;
+            EXPECT_TRUE(Either(t.buttonCellX, t.buttonCellY, TrapButton))
+                << "level " << level << " trap link " << i;
             EXPECT_TRUE(Either(t.trapCellX, t.trapCellY, Trap)) << "level " << level << " trap link " << i;
             trapButtons.insert(CellIndex(t.buttonCellX, t.buttonCellY));
             traps.insert(CellIndex(t.trapCellX, t.trapCellY));
         }
         for (int i = 0; i < Game->ClonerLinkList.count; ++i) {
             const ClonerLink& c = Game->ClonerLinkList[i];
-            EXPECT_TRUE(Either(c.buttonCellX, c.buttonCellY, ClonerButton)) << "level " << level << " cloner link " << i;
+            EXPECT_TRUE(Either(c.buttonCellX, c.buttonCellY, ClonerButton))
+                << "level " << level << " cloner link " << i;
             int x = c.clonerCellX, y = c.clonerCellY;
             ASSERT_TRUE(x >= 0 && x < BoardSize && y >= 0 && y < BoardSize);
             bool creature = Bottom(x, y) == Cloner && IsCreature(Top(x, y));
             bool block = Bottom(x, y) == Cloner && IsClonerBlockCode(Top(x, y));
             bool cooling = Top(x, y) == CoolingBlock && IsClonerBlockCode(Bottom(x, y));
-            EXPECT_TRUE(creature || block || cooling) << "level " << level << ": cloner link " << i << " has no template";
+            EXPECT_TRUE(creature || block || cooling)
+                << "level " << level << ": cloner link " << i << " has no template";
             clonerButtons.insert(CellIndex(c.buttonCellX, c.buttonCellY));
         }
         for (int y = 0; y < BoardSize; ++y)
             for (int x = 0; x < BoardSize; ++x) {
                 int at = CellIndex(x, y);
                 if (Either(x, y, TrapButton)) {
-                    EXPECT_EQ(trapButtons.count(at), 1u) << "level " << level << ": button (" << x << ", " << y << ")";
+                    EXPECT_EQ(trapButtons.count(at), 1u)
+                        << "level " << level << ": button (" << x << ", " << y << ")";
                 }
                 if (Either(x, y, Trap)) {
                     EXPECT_EQ(traps.count(at), 1u) << "level " << level << ": trap (" << x << ", " << y << ")";
                 }
                 if (Either(x, y, ClonerButton)) {
-                    EXPECT_EQ(clonerButtons.count(at), 1u) << "level " << level << ": button (" << x << ", " << y << ")";
+                    EXPECT_EQ(clonerButtons.count(at), 1u)
+                        << "level " << level << ": button (" << x << ", " << y << ")";
                 }
             }
     }
@@ -164,15 +168,67 @@ TEST_F(ShippedSet, EveryElementAppears)
         }
     }
     const TileCode elements[] = {
-        QuibItem, Socket, Exit, KeyCyan, KeyRed, KeyGreen, KeyYellow, DoorCyan, DoorRed, DoorGreen,
-        DoorYellow, Block, Water, Fire, Flippers, FireBoots, IceBoots, ForceFloorBoots, Ice,
-        IceCornerNorthWest, IceCornerNorthEast, IceCornerSouthEast, IceCornerSouthWest,
-        ForceFloorSouth, ForceFloorNorth, ForceFloorEast, ForceFloorWest, ForceFloorRandom, Soil,
-        ThinWallNorth, ThinWallWest, ThinWallSouth, ThinWallEast, ThinWallSouthEast, ToggleWallClosed,
-        ToggleWallOpen, ToggleButton, TrapButton, Trap, ClonerButton, Cloner, TurnAroundButton,
-        Teleport, Bomb, Thief, HintSpot, DisguisedPassage, DisguisedWall, BumpRevealedWall,
-        SingleUseFloor, CreatureProofFloor, CoolingBlock,
-        0x40, 0x44, 0x48, 0x4C, 0x50, 0x54, 0x58, 0x5C, 0x60,  // the nine creature kinds
+        QuibItem,
+        Socket,
+        Exit,
+        KeyCyan,
+        KeyRed,
+        KeyGreen,
+        KeyYellow,
+        DoorCyan,
+        DoorRed,
+        DoorGreen,
+        DoorYellow,
+        Block,
+        Water,
+        Fire,
+        Flippers,
+        FireBoots,
+        IceBoots,
+        ForceFloorBoots,
+        Ice,
+        IceCornerNorthWest,
+        IceCornerNorthEast,
+        IceCornerSouthEast,
+        IceCornerSouthWest,
+        ForceFloorSouth,
+        ForceFloorNorth,
+        ForceFloorEast,
+        ForceFloorWest,
+        ForceFloorRandom,
+        Soil,
+        ThinWallNorth,
+        ThinWallWest,
+        ThinWallSouth,
+        ThinWallEast,
+        ThinWallSouthEast,
+        ToggleWallClosed,
+        ToggleWallOpen,
+        ToggleButton,
+        TrapButton,
+        Trap,
+        ClonerButton,
+        Cloner,
+        TurnAroundButton,
+        Teleport,
+        Bomb,
+        Thief,
+        HintSpot,
+        DisguisedPassage,
+        DisguisedWall,
+        BumpRevealedWall,
+        SingleUseFloor,
+        CreatureProofFloor,
+        CoolingBlock,
+        0x40,
+        0x44,
+        0x48,
+        0x4C,
+        0x50,
+        0x54,
+        0x58,
+        0x5C,
+        0x60,  // the nine creature kinds
     };
     for (TileCode code : elements)
         EXPECT_EQ(present.count(code), 1u) << "no level has code 0x" << std::hex << int(code);

@@ -19,17 +19,15 @@ struct ReplayRun {
 ReplayRun Replay(const Solution& s)
 {
     // Scripts hold arrow letters, tick counts and clicks only: single quotes keep them one word.
-    std::string command = std::string(QX_REPLAY) + " --levels '" QX_DRX "' --level " +
-                          std::to_string(s.level) + " --seed " + std::to_string(s.seed) + " '" +
-                          s.script + "' 2>/dev/null";
+    std::string command = std::string(QX_REPLAY) + " --levels '" QX_DRX "' --level " + std::to_string(s.level) +
+                          " --seed " + std::to_string(s.seed) + " '" + s.script + "' 2>/dev/null";
     ReplayRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
     char buffer[8192];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -49,11 +47,9 @@ TEST_P(SolutionTest, ReachesTheExitWithoutDying)
     size_t at = run.out.find(done);
     ASSERT_NE(at, std::string::npos) << "level " << s.level << " not completed";
     const std::string before = run.out.substr(0, at);
-    EXPECT_EQ(before.find("\"restart\": true"), std::string::npos)
-        << "the hero died on the way: " << before;
+    EXPECT_EQ(before.find("\"restart\": true"), std::string::npos) << "the hero died on the way: " << before;
     EXPECT_EQ(before.find("{\"complete\": "), std::string::npos) << "another level completed first";
-    EXPECT_NE(before.find("{\"start\": " + std::to_string(s.level) + ", \"restart\": false}"),
-              std::string::npos);
+    EXPECT_NE(before.find("{\"start\": " + std::to_string(s.level) + ", \"restart\": false}"), std::string::npos);
 }
 
 std::string Name(const ::testing::TestParamInfo<Solution>& info)

@@ -34,10 +34,7 @@ protected:
         FreeGameState();
     }
     // The bound data file, found by its bare name in the current folder.
-    void BindDataFile(const char* fixture)
-    {
-        std::filesystem::copy_file(Fixture(fixture), DataFileName());
-    }
+    void BindDataFile(const char* fixture) { std::filesystem::copy_file(Fixture(fixture), DataFileName()); }
     int Load(const char* fixture, int16_t level) { return LoadLevelRecord(level, Fixture(fixture).c_str()); }
     TempDir dir;
 };
@@ -45,8 +42,7 @@ protected:
 int Count(const TileCode* layer, TileCode code)
 {
     int n = 0;
-    for (int i = 0; i < BoardCells; ++i)
-        n += layer[i] == code;
+    for (int i = 0; i < BoardCells; ++i) n += layer[i] == code;
     return n;
 }
 
@@ -94,10 +90,9 @@ TEST_F(LevelSet, RefusesMalformedFiles)
         int16_t level;
         uint16_t levelCount;  // what GameState holds afterwards (999: untouched, never opened)
     } cases[] = {
-        {"badmagic", 1, 0},   {"variant4", 1, 0},     {"count0", 1, 0},
-        {"shortheader", 1, 0}, {"layermode2", 1, 1},  {"numbermismatch", 2, 2},
-        {"truncated", 1, 1},   {"badsize", 2, 2},     {"set3", 4, 3},
-        {"set3", 0, 3},        {"set3", -1, 3},       {"missing", 1, 999},
+        {"badmagic", 1, 0},   {"variant4", 1, 0},       {"count0", 1, 0},    {"shortheader", 1, 0},
+        {"layermode2", 1, 1}, {"numbermismatch", 2, 2}, {"truncated", 1, 1}, {"badsize", 2, 2},
+        {"set3", 4, 3},       {"set3", 0, 3},           {"set3", -1, 3},     {"missing", 1, 999},
         {"timeonly", 1, 1},
     };
     for (const Case& c : cases) {
@@ -194,20 +189,14 @@ TEST_F(LevelSet, LayerRleCases)
         int cells;  // cells from index on that hold code
         TileCode code;
     } cases[] = {
-        {12, 0, 4, Wall},        // codes above 0x6F load as Wall, in runs too
-        {12, 4, 1, MaskedWall},
-        {12, 5, 1019, Floor},    // a short layer leaves the remaining cells Floor
-        {13, 0, 3, Wall},
-        {15, 0, 256, QuibItem},  // count 0 is 256
-        {15, 256, 256, Water},
-        {15, 512, 512, Floor},
-        {16, 0, 1000, Floor},
-        {16, 1000, 24, Wall},    // a run beyond the last cell is cut there
-        {17, 20, 40, Wall},      // runs continue across rows: column 20 of row 0 to column 27 of row 1
-        {17, 60, 964, Floor},
-        {18, 0, 30, Wall},       // surplus bytes after the 1024th cell are ignored
-        {18, 30, 994, Floor},
-        {19, 0, 4, MaskedWall},  // a run without its code ends the layer
+        {12, 0, 4, Wall},  // codes above 0x6F load as Wall, in runs too
+        {12, 4, 1, MaskedWall}, {12, 5, 1019, Floor},  // a short layer leaves the remaining cells Floor
+        {13, 0, 3, Wall},       {15, 0, 256, QuibItem},  // count 0 is 256
+        {15, 256, 256, Water},  {15, 512, 512, Floor},
+        {16, 0, 1000, Floor},   {16, 1000, 24, Wall},  // a run beyond the last cell is cut there
+        {17, 20, 40, Wall},  // runs continue across rows: column 20 of row 0 to column 27 of row 1
+        {17, 60, 964, Floor},   {18, 0, 30, Wall},  // surplus bytes after the 1024th cell are ignored
+        {18, 30, 994, Floor},   {19, 0, 4, MaskedWall},  // a run without its code ends the layer
         {19, 4, 1020, Floor},
     };
     for (const Case& c : cases) {
@@ -322,8 +311,7 @@ TEST_F(LevelSet, ShippedSetIsPlayableShape)
     for (int16_t level = 1; level <= count; ++level) {
         ASSERT_EQ(LoadLevelRecord(level, drx.c_str()), 1) << level;
         int heroes = 0;
-        for (TileCode c = HeroNorth; c <= HeroEast; ++c)
-            heroes += Count(Game->TopLayer, c);
+        for (TileCode c = HeroNorth; c <= HeroEast; ++c) heroes += Count(Game->TopLayer, c);
         EXPECT_EQ(heroes, 1) << level;
         EXPECT_GE(Count(Game->TopLayer, Exit), 1) << level;
         EXPECT_EQ(Count(Game->TopLayer, QuibItem), Game->QuibsRequired) << level;
@@ -339,4 +327,4 @@ TEST_F(LevelSet, ShippedSetIsPlayableShape)
     EXPECT_EQ(std::adjacent_find(passwords.begin(), passwords.end()), passwords.end());
 }
 
-} // namespace
+}  // namespace

@@ -47,8 +47,7 @@ TEST(Qxlc, DumpSurvivesDamagedFilesExactly)
     for (int round = 0; round < 40; ++round) {
         std::string bytes = good;
         int changes = 1 + static_cast<int>(random() % 4);
-        for (int k = 0; k < changes; ++k)
-            bytes[random() % bytes.size()] = static_cast<char>(random() & 0xFF);
+        for (int k = 0; k < changes; ++k) bytes[random() % bytes.size()] = static_cast<char>(random() & 0xFF);
         if (round % 3 == 0)
             bytes.resize(random() % bytes.size());
         TempDir::Write("damaged.dat", bytes);
@@ -62,19 +61,19 @@ TEST(Qxlc, CompileErrorsWriteNothing)
 {
     TempDir dir;
     const char* sources[] = {
-        "level 1\n  top\n" ,                                  // map cut short
+        "level 1\n  top\n",  // map cut short
         "level 1\n  title \"unterminated\nend\n",
-        "level 1\n  password \"\\x99\"\nend\n",               // cannot be stored scrambled
-        "level 2\nend\n",                                     // position 1, numbered 2
-        "level 1\n  traps 1 2 3 4\nend\n",                    // a link has five numbers
+        "level 1\n  password \"\\x99\"\nend\n",  // cannot be stored scrambled
+        "level 2\nend\n",  // position 1, numbered 2
+        "level 1\n  traps 1 2 3 4\nend\n",  // a link has five numbers
         "level 1\n  time 65536\nend\n",
-        "level 1\n  time 1\n  time 2\nend\n",             // each record value once at most
+        "level 1\n  time 1\n  time 2\nend\n",  // each record value once at most
         "level 1\n  quibs 0x\nend\n",
         "level 1\n  quibs -1\nend\n",
-        "level 1\n  field 4 0\nend\n",                        // hex digits come in pairs
+        "level 1\n  field 4 0\nend\n",  // hex digits come in pairs
         "level 1\n  legend Z NoSuchTile\nend\n",
         "frobnicate\n",
-        "level 1\n",                                          // no end
+        "level 1\n",  // no end
     };
     for (const char* source : sources) {
         TempDir::Write("bad.txt", source);
@@ -94,23 +93,25 @@ TEST(Qxlc, CompileErrorsWriteNothing)
 TEST(Qxlc, CompilesTheDocumentedLayout)
 {
     TempDir dir;
-    TempDir::Write("one.txt", "variant 1\nlevel 1\n  time 0300\n  quibs 0x2\n  number 9\n"
-                              "  password \"AB\"\n  creatures 1 2\nend\nraw 0102\n");
+    TempDir::Write("one.txt",
+                   "variant 1\nlevel 1\n  time 0300\n  quibs 0x2\n  number 9\n"
+                   "  password \"AB\"\n  creatures 1 2\nend\nraw 0102\n");
     ASSERT_EQ(Qxlc("compile one.txt one.dat"), 0);
     std::string d = TempDir::Read("one.dat");
     // (0300 is decimal) header, then RecordSize 14 + 12 + 12 + 9, LevelNumber 9, TimeLimit 300, QuibsRequired 2, LayerMode 0
-    std::string expected("\xAC\xAA\x01\x00\x01\x00"
-                         "\x2F\x00\x09\x00\x2C\x01\x02\x00\x00\x00"
-                         "\x0C\x00"
-                         "\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00"
-                         "\x0C\x00"
-                         "\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00"
-                         "\x09\x00"
-                         "\x06\x03\xD8\xDB\x00"
-                         "\x0A\x02\x01\x02"
-                         "\x01\x02",
-                         6 + 10 + 2 + 12 + 2 + 12 + 2 + 9 + 2);
+    std::string expected(
+        "\xAC\xAA\x01\x00\x01\x00"
+        "\x2F\x00\x09\x00\x2C\x01\x02\x00\x00\x00"
+        "\x0C\x00"
+        "\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00"
+        "\x0C\x00"
+        "\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00"
+        "\x09\x00"
+        "\x06\x03\xD8\xDB\x00"
+        "\x0A\x02\x01\x02"
+        "\x01\x02",
+        6 + 10 + 2 + 12 + 2 + 12 + 2 + 9 + 2);
     EXPECT_EQ(d, expected);
 }
 
-} // namespace
+}  // namespace

@@ -21,4 +21,4 @@ TEST(UnpatchedForm, ReadsFormatVariantTwoOnly)
     FreeGameState();
 }
 
-} // namespace
+}  // namespace

@@ -4,19 +4,28 @@
 
 #include <gtest/gtest.h>
 
-TEST(StrictIntegerConversion, AcceptsDecimalAndHexadecimalForms) {
-    const std::pair<const char*, int32_t> cases[] = {
-        {"0", 0},          {"  42", 42},         {"+7", 7},           {"-120", -120},
-        {"$1F", 31},       {"0x10", 16},         {"0XfF", 255},       {"-$10", -16},
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"$FFFFFFFF", -1}};
+TEST(StrictIntegerConversion, AcceptsDecimalAndHexadecimalForms)
+{
+    const std::pair<const char*, int32_t> cases[] = {{"0", 0},
+                                                     {"  42", 42},
+                                                     {"+7", 7},
+                                                     {"-120", -120},
+                                                     {"$1F", 31},
+                                                     {"0x10", 16},
+                                                     {"0XfF", 255},
+                                                     {"-$10", -16},
+                                                     {"2147483647", 2147483647},
+                                                     {"-2147483648", INT32_MIN},
+                                                     {"$FFFFFFFF", -1}};
     for (auto [text, value] : cases) {
         EXPECT_EQ(StrToInt(text), value) << text;
     }
 }
 
-TEST(StrictIntegerConversion, RejectsEverythingElseWithThePlatformText) {
-    for (const char* text : {"", " ", "abc", "12 ", "1,2", "$", "0x", "+", "--1", "2147483648", "$100000000",
-                             "1e3", "0x1G"}) {
+TEST(StrictIntegerConversion, RejectsEverythingElseWithThePlatformText)
+{
+    for (const char* text :
+         {"", " ", "abc", "12 ", "1,2", "$", "0x", "+", "--1", "2147483648", "$100000000", "1e3", "0x1G"}) {
         EXPECT_FALSE(TryStrToInt(text).has_value()) << '"' << text << '"';
     }
     try {
@@ -27,22 +36,25 @@ TEST(StrictIntegerConversion, RejectsEverythingElseWithThePlatformText) {
     }
 }
 
-TEST(ErrorBox, AppendsAFullStopOnlyAfterCharactersSortingAfterIt) {
+TEST(ErrorBox, AppendsAFullStopOnlyAfterCharactersSortingAfterIt)
+{
     EXPECT_EQ(ErrorBoxText("File not found"), "File not found.");
     EXPECT_EQ(ErrorBoxText("Done."), "Done.");
     EXPECT_EQ(ErrorBoxText("Why?"), "Why?.");  // '?' sorts after '.'
-    EXPECT_EQ(ErrorBoxText("a-"), "a-");       // '-' sorts before '.'
+    EXPECT_EQ(ErrorBoxText("a-"), "a-");  // '-' sorts before '.'
     EXPECT_EQ(ErrorBoxText(""), "");
 }
 
-TEST(FileErrors, CarryThePlatformTexts) {
+TEST(FileErrors, CarryThePlatformTexts)
+{
     EXPECT_STREQ(EInOutError(ENOENT).what(), "File not found");
     EXPECT_STREQ(EInOutError(EACCES).what(), "File access denied");
     EXPECT_STREQ(EInOutError(ReadPastEnd).what(), "Read beyond end of file");
     EXPECT_STREQ(EInOutError(EIO).what(), ("I/O error " + std::to_string(EIO)).c_str());
 }
 
-TEST(PathParts, SplitFolderNameAndExtension) {
+TEST(PathParts, SplitFolderNameAndExtension)
+{
     EXPECT_EQ(ExtractFilePath("/a/b/set.dat"), "/a/b/");
     EXPECT_EQ(ExtractFileName("/a/b/set.dat"), "set.dat");
     EXPECT_EQ(ChangeFileExtToNothing("/a/b.c/set.dat"), "/a/b.c/set");
@@ -51,7 +63,8 @@ TEST(PathParts, SplitFolderNameAndExtension) {
     EXPECT_EQ(ScoreSectionName("/x/DRX.dat"), "DRX.dat");
 }
 
-TEST(PathConversion, PathsAreTheFileSystemsBytesNotText) {
+TEST(PathConversion, PathsAreTheFileSystemsBytesNotText)
+{
     const std::string utf8 = "/sets/Caf\xC3\xA9.qxl";  // "Café" as the file system spells it
     EXPECT_EQ(PathToQ(utf8), QString::fromUtf8("/sets/Caf\xC3\xA9.qxl"));
     EXPECT_EQ(PathFromQ(PathToQ(utf8)), utf8);
@@ -59,7 +72,8 @@ TEST(PathConversion, PathsAreTheFileSystemsBytesNotText) {
     EXPECT_EQ(PathAsText("plain/name.dat"), "plain/name.dat");
 }
 
-TEST(TextConversion, KeepsEveryEightBitByteThroughQtStrings) {
+TEST(TextConversion, KeepsEveryEightBitByteThroughQtStrings)
+{
     std::string all;
     for (int c = 1; c < 256; ++c) all += char(c);
     EXPECT_EQ(FromQ(ToQ(all)), all);

@@ -32,12 +32,14 @@ const char* const ProgramFilter = "Programs (*.exe)|*.exe|All files (*.*)|*.*";
 
 class FileDialogs : public ManagerTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ManagerTest::SetUp();
         for (const char* name : {"a.dat", "b.qxl", "c.txt"}) WriteFile(Dir / name, "x");
     }
     // The names that the dialog's file list shows, once it has read the folder.
-    static std::vector<std::string> Listed(QFileDialog& dialog, size_t expected) {
+    static std::vector<std::string> Listed(QFileDialog& dialog, size_t expected)
+    {
         auto* view = dialog.findChild<QListView*>("listView");
         std::vector<std::string> names;
         if (!view) {
@@ -56,7 +58,8 @@ protected:
     }
 };
 
-TEST_F(FileDialogs, EachAsksWithItsFilterAndDefaultExtension) {
+TEST_F(FileDialogs, EachAsksWithItsFilterAndDefaultExtension)
+{
     Start();
     RunHandler([] { MainForm->OpenClick(); });
     FileAnswers = {(Root / "Quibs.exe").string(), std::nullopt};
@@ -81,7 +84,8 @@ TEST_F(FileDialogs, EachAsksWithItsFilterAndDefaultExtension) {
     }
 }
 
-TEST_F(FileDialogs, AnEmptyTitleKeepsTheDialogsOwnAndAnyOtherIsShown) {
+TEST_F(FileDialogs, AnEmptyTitleKeepsTheDialogsOwnAndAnyOtherIsShown)
+{
     QFileDialog plain;
     const QString own = plain.windowTitle();
     ASSERT_FALSE(own.isEmpty());
@@ -92,7 +96,8 @@ TEST_F(FileDialogs, AnEmptyTitleKeepsTheDialogsOwnAndAnyOtherIsShown) {
     }
 }
 
-TEST_F(FileDialogs, ShowEachFilterNameAsWrittenAndListWhatItsPatternsMatch) {
+TEST_F(FileDialogs, ShowEachFilterNameAsWrittenAndListWhatItsPatternsMatch)
+{
     QFileDialog dialog;
     SetUpFileDialog(dialog, {false, "", Dir.string(), "", LevelFilter, ".dat", false});
     auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
@@ -107,7 +112,8 @@ TEST_F(FileDialogs, ShowEachFilterNameAsWrittenAndListWhatItsPatternsMatch) {
     EXPECT_EQ(Listed(dialog, 3), (std::vector<std::string>{"a.dat", "b.qxl", "c.txt"}));
 }
 
-TEST_F(FileDialogs, ATypedNameWithoutExtensionGetsTheDefaultOne) {
+TEST_F(FileDialogs, ATypedNameWithoutExtensionGetsTheDefaultOne)
+{
     const struct {
         bool Save;
         std::string DefaultExt, Typed, Chosen;
@@ -120,7 +126,8 @@ TEST_F(FileDialogs, ATypedNameWithoutExtensionGetsTheDefaultOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed);
         QFileDialog dialog;
-        SetUpFileDialog(dialog, {c.Save, "", Dir.string(), c.Typed, c.Save ? ProgramFilter : LevelFilter, c.DefaultExt, true});
+        SetUpFileDialog(dialog, {c.Save, "", Dir.string(), c.Typed, c.Save ? ProgramFilter : LevelFilter,
+                                 c.DefaultExt, true});
         ASSERT_FALSE(dialog.selectedFiles().isEmpty());
         EXPECT_EQ(FromQ(dialog.selectedFiles().first()), (Dir / c.Chosen).string());
     }
@@ -128,7 +135,8 @@ TEST_F(FileDialogs, ATypedNameWithoutExtensionGetsTheDefaultOne) {
 
 class Forms : public ManagerTest {};
 
-TEST_F(Forms, TheQxlOfferKeepsEachOfItsLinesOnOneLine) {
+TEST_F(Forms, TheQxlOfferKeepsEachOfItsLinesOnOneLine)
+{
     Start();
     MainForm->FShowRenameDlg = true;
     Answers = {mrCancel};
@@ -147,7 +155,8 @@ TEST_F(Forms, TheQxlOfferKeepsEachOfItsLinesOnOneLine) {
     EXPECT_EQ(box.icon(), QMessageBox::Information);
 }
 
-TEST_F(Forms, TheThreeDialogsStandInTheMiddleOfTheScreenNotOverTheMainWindow) {
+TEST_F(Forms, TheThreeDialogsStandInTheMiddleOfTheScreenNotOverTheMainWindow)
+{
     Start();
     MainForm->move(10, 10);
     const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
@@ -163,13 +172,15 @@ TEST_F(Forms, TheThreeDialogsStandInTheMiddleOfTheScreenNotOverTheMainWindow) {
     for (const QPoint& c : centres) EXPECT_LE((c - middle).manhattanLength(), 1) << c.x() << "," << c.y();
 }
 
-TEST_F(Forms, NoCaptionOfAnyFormIsCutOff) {
+TEST_F(Forms, NoCaptionOfAnyFormIsCutOff)
+{
     Start();
     for (QWidget* form : {static_cast<QWidget*>(MainForm), static_cast<QWidget*>(EXEStats),
                           static_cast<QWidget*>(Options), static_cast<QWidget*>(FilePropertiesForm)}) {
         std::vector<std::pair<QWidget*, QString>> captions;
         for (QLabel* l : form->findChildren<QLabel*>())
-            if (!l->wordWrap() && !l->text().isEmpty()) captions.emplace_back(l, l->text());
+            if (!l->wordWrap() && !l->text().isEmpty())
+                captions.emplace_back(l, l->text());
         for (QCheckBox* b : form->findChildren<QCheckBox*>()) captions.emplace_back(b, b->text());
         for (QRadioButton* b : form->findChildren<QRadioButton*>()) captions.emplace_back(b, b->text());
         ASSERT_FALSE(captions.empty());
@@ -187,16 +198,19 @@ class DialogKeys : public ManagerTest {
 protected:
     // Runs the dialog's modal loop with `inside` run in it; the loop's result. A dialog that is still
     // open afterwards is closed by its close box.
-    static int RunModal(QWidget* form, const std::function<void(QDialog&)>& inside) {
+    static int RunModal(QWidget* form, const std::function<void(QDialog&)>& inside)
+    {
         auto* dialog = static_cast<QDialog*>(form);
         QTimer::singleShot(0, dialog, [dialog, inside] {
             inside(*dialog);
-            if (dialog->isVisible()) dialog->close();
+            if (dialog->isVisible())
+                dialog->close();
         });
         return dialog->exec();
     }
     // The key typed with the focus in `control`; whether the dialog is still open.
-    static bool StaysOpen(QDialog& dialog, QWidget* control, Qt::Key key) {
+    static bool StaysOpen(QDialog& dialog, QWidget* control, Qt::Key key)
+    {
         control->setFocus();
         QTest::keyClick(control, key);
         QCoreApplication::processEvents();
@@ -204,7 +218,8 @@ protected:
     }
 };
 
-TEST_F(DialogKeys, NewExeDetailsTakesNeitherEscNorReturn) {
+TEST_F(DialogKeys, NewExeDetailsTakesNeitherEscNorReturn)
+{
     Start();
     Ui::TEXEStats& ui = *EXEStats->ui;
     EXEStats->FAccepted = false;
@@ -223,7 +238,8 @@ TEST_F(DialogKeys, NewExeDetailsTakesNeitherEscNorReturn) {
     EXPECT_FALSE(ui.Button1->isDefault() || ui.Button2->isDefault());
 }
 
-TEST_F(DialogKeys, OptionsKeepsItsEditsOnEscAndSavesThemOnReturn) {
+TEST_F(DialogKeys, OptionsKeepsItsEditsOnEscAndSavesThemOnReturn)
+{
     Start();
     OnModal = [](QWidget* form) {
         return RunModal(form, [](QDialog& dialog) {
@@ -249,7 +265,8 @@ TEST_F(DialogKeys, OptionsKeepsItsEditsOnEscAndSavesThemOnReturn) {
     EXPECT_EQ(reg.ReadString("Pavo"), "/typed/Pavo.exe");
 }
 
-TEST_F(DialogKeys, FilePropertiesStaysOnEscAndReturnPressesOk) {
+TEST_F(DialogKeys, FilePropertiesStaysOnEscAndReturnPressesOk)
+{
     Start();
     int result = -1;
     OnModal = [&result](QWidget* form) {

@@ -58,8 +58,8 @@ protected:
     void WriteScores(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys);
     std::string ScoreValue(const std::string& section, const std::string& key);
     void Open(const std::string& path);  // as "&Open..." does with the chosen file
-    void Select(int row);       // a mouse click on the row in the level list
-    void SelectNoLevel();       // leaves the level list without a current or selected row
+    void Select(int row);  // a mouse click on the row in the level list
+    void SelectNoLevel();  // leaves the level list without a current or selected row
     void DoubleClick(int row);  // a mouse double-click on the row
 
     std::string Field(QWidget* control) const;  // the text a line edit, memo, label shows
@@ -73,7 +73,7 @@ protected:
     std::deque<std::optional<std::string>> FileAnswers;
     std::vector<FileDialogRequest> FileRequests;
     std::function<int(QWidget*)> OnModal;  // answers the manager's own modal forms
-    std::vector<std::string> ModalForms;   // the class names of the forms shown
+    std::vector<std::string> ModalForms;  // the class names of the forms shown
 };
 
 // Polls until path exists (a started program runs on its own); false after a generous wait.

@@ -13,7 +13,8 @@
 
 namespace {
 
-TestRecord Level(uint16_t n, std::vector<TestField> fields, uint16_t time = 100, uint16_t quibs = 3) {
+TestRecord Level(uint16_t n, std::vector<TestField> fields, uint16_t time = 100, uint16_t quibs = 3)
+{
     TestRecord r;
     r.Number = n;
     r.Time = time;
@@ -24,7 +25,8 @@ TestRecord Level(uint16_t n, std::vector<TestField> fields, uint16_t time = 100,
 
 class OpenSet : public ManagerTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ManagerTest::SetUp();
         Start();
         MainForm->FShowRenameDlg = false;
@@ -32,8 +34,9 @@ protected:
     std::string LastMessage() const { return Messages.empty() ? "" : Messages.back().Text; }
 };
 
-TEST_F(OpenSet, AcceptsOnlyTheTwoSignaturesOfTheManagersCheck) {
-    const std::pair<uint32_t, bool> cases[] = {{0x0002AAAC, true},  {0x0102AAAC, true}, {0x0000AAAC, false},
+TEST_F(OpenSet, AcceptsOnlyTheTwoSignaturesOfTheManagersCheck)
+{
+    const std::pair<uint32_t, bool> cases[] = {{0x0002AAAC, true},  {0x0102AAAC, true},  {0x0000AAAC, false},
                                                {0x0001AAAC, false}, {0x0003AAAC, false}, {0x0002AAAD, false}};
     for (auto [signature, accepted] : cases) {
         Messages.clear();
@@ -52,7 +55,8 @@ TEST_F(OpenSet, AcceptsOnlyTheTwoSignaturesOfTheManagersCheck) {
     EXPECT_EQ(CurrentLevelSet.Signature, 0u);
 }
 
-TEST_F(OpenSet, BadSignatureKeepsTheButtonsAndTheLastSetsData) {
+TEST_F(OpenSet, BadSignatureKeepsTheButtonsAndTheLastSetsData)
+{
     Open(MakeSet("good.qxl", {Level(1, {Title("One")})}));
     ASSERT_TRUE(MainForm->ui->Play->isEnabled());
     Open(MakeSet("bad.qxl", {Level(1, {Title("One")})}, 0x0003AAAC));
@@ -61,16 +65,23 @@ TEST_F(OpenSet, BadSignatureKeepsTheButtonsAndTheLastSetsData) {
     EXPECT_EQ(CurrentLevelSet.LevelCount, 1);
 }
 
-TEST_F(OpenSet, ReadsTheFirstTitleHintAndPasswordOfEachRecord) {
+TEST_F(OpenSet, ReadsTheFirstTitleHintAndPasswordOfEachRecord)
+{
     TestRecord cut = Level(3, {Title("Overrun")});
     cut.Fields[0].Length = 200;  // runs past RecordSize: cut there, the next record stays intact
     Open(MakeSet("s.qxl", {
-        Level(1, {{8, std::string("PLAIN\0", 6)}, {9, "xx"}, Title("First"), Title("Second"), Hint("Go east"),
-                  Hint("no"), Scrambled("ABCD"), Scrambled("WXYZ")}),
-        Level(2, {Title(""), {6, std::string("\xD8\xDB\x00\xDA", 4)}}),  // "AB", zero, more
-        cut,
-        Level(4, {Title("Fourth")}, 0, 0),
-    }));
+                              Level(1, {{8, std::string("PLAIN\0", 6)},
+                                        {9, "xx"},
+                                        Title("First"),
+                                        Title("Second"),
+                                        Hint("Go east"),
+                                        Hint("no"),
+                                        Scrambled("ABCD"),
+                                        Scrambled("WXYZ")}),
+                              Level(2, {Title(""), {6, std::string("\xD8\xDB\x00\xDA", 4)}}),  // "AB", zero, more
+                              cut,
+                              Level(4, {Title("Fourth")}, 0, 0),
+                          }));
     EXPECT_EQ(ListEntries(), (std::vector<std::string>{"1 - First", "2 - ", "3 - Overrun", "4 - Fourth"}));
     const auto& L = CurrentLevelSet.Levels;
     ASSERT_EQ(L.size(), 4u);
@@ -82,14 +93,16 @@ TEST_F(OpenSet, ReadsTheFirstTitleHintAndPasswordOfEachRecord) {
     EXPECT_EQ(L[0].QuibsRequired, 3);
 }
 
-TEST_F(OpenSet, APasswordByteThatDescramblesToZeroEndsWhatThePasswordFieldShows) {
+TEST_F(OpenSet, APasswordByteThatDescramblesToZeroEndsWhatThePasswordFieldShows)
+{
     Open(MakeSet("z.qxl", {Level(1, {{6, std::string("\xD8\xDB\x99\xDA\xDD\x00", 6)}})}));  // "AB", zero, "CD"
     ASSERT_EQ(CurrentLevelSet.Levels.size(), 1u);
     EXPECT_EQ(CurrentLevelSet.Levels[0].Password, std::string("AB\0CD", 5));
     EXPECT_EQ(MainForm->ui->Pass->text(), "AB");
 }
 
-TEST_F(OpenSet, StepsOverLayersByTheirByteCounts) {
+TEST_F(OpenSet, StepsOverLayersByTheirByteCounts)
+{
     TestRecord r = Level(1, {Title("Layers")});
     r.TopLayer = std::string("\xFF\x00\x01\xFF\x00\x01\xFF\x00\x01\xFF\x00\x01", 12);
     r.BottomLayer = std::string(1024, '\0');
@@ -97,7 +110,8 @@ TEST_F(OpenSet, StepsOverLayersByTheirByteCounts) {
     EXPECT_EQ(ListEntries(), (std::vector<std::string>{"1 - Layers", "2 - After"}));
 }
 
-TEST_F(OpenSet, ARecordRunningPastTheFileEndsTheOpenWithTheFileError) {
+TEST_F(OpenSet, ARecordRunningPastTheFileEndsTheOpenWithTheFileError)
+{
     std::string bytes = LevelSetBytes({Level(1, {Title("One")}), Level(2, {Title("Two")})});
     bytes.resize(bytes.size() - 3);
     WriteFile(Dir / "cut.qxl", bytes);
@@ -108,13 +122,15 @@ TEST_F(OpenSet, ARecordRunningPastTheFileEndsTheOpenWithTheFileError) {
     EXPECT_FALSE(MainForm->ui->Play->isEnabled());
 }
 
-TEST_F(OpenSet, AMissingFileShowsFileNotFoundAndKeepsThePathForRefresh) {
+TEST_F(OpenSet, AMissingFileShowsFileNotFoundAndKeepsThePathForRefresh)
+{
     Open((Dir / "gone.qxl").string());
     EXPECT_EQ(LastMessage(), "File not found.");
     EXPECT_EQ(MainForm->FCurrentFile, (Dir / "gone.qxl").string());
 }
 
-TEST_F(OpenSet, ShowsProgressValuesAsTheLevelPanelsDo) {
+TEST_F(OpenSet, ShowsProgressValuesAsTheLevelPanelsDo)
+{
     struct Case {
         const char* value;
         bool played, solved;
@@ -148,10 +164,12 @@ TEST_F(OpenSet, ShowsProgressValuesAsTheLevelPanelsDo) {
     }
 }
 
-TEST_F(OpenSet, ReadsAtMost65535CharactersOfAValue) {
+TEST_F(OpenSet, ReadsAtMost65535CharactersOfAValue)
+{
     // The first cut drops the last digit of the score; the second value just fits.
     const std::string cut = std::string(65530, 'P') + ",5,700", whole = std::string(65529, 'P') + ",5,700";
-    WriteScores("long.qxl", {{"Level1", cut}, {"Level2", whole}, {"Current Score", std::string(65535, '0') + "9"}});
+    WriteScores("long.qxl",
+                {{"Level1", cut}, {"Level2", whole}, {"Current Score", std::string(65535, '0') + "9"}});
     Open(MakeSet("long.qxl", {Level(1, {}), Level(2, {})}));
     ASSERT_TRUE(Messages.empty());
     EXPECT_EQ(CurrentLevelSet.Levels[0].Score, 70u);
@@ -160,7 +178,8 @@ TEST_F(OpenSet, ReadsAtMost65535CharactersOfAValue) {
     EXPECT_EQ(ScoreValue("long.qxl", "Level1"), cut.substr(0, 65535));
 }
 
-TEST_F(OpenSet, AProgressValueThatDoesNotConvertEndsTheOpenInTheScorePass) {
+TEST_F(OpenSet, AProgressValueThatDoesNotConvertEndsTheOpenInTheScorePass)
+{
     WriteScores("bad.qxl", {{"Level1", "ABCD,50,700"}, {"Level2", "ABCD,120"}, {"Current Level", "1"}});
     Open(MakeSet("bad.qxl", {Level(1, {Title("A")}), Level(2, {Title("B")})}));
     EXPECT_EQ(LastMessage(), "'' is not a valid integer value.");
@@ -171,7 +190,8 @@ TEST_F(OpenSet, AProgressValueThatDoesNotConvertEndsTheOpenInTheScorePass) {
     EXPECT_EQ(MainForm->SelectedIndex(), -1);
 }
 
-TEST_F(OpenSet, LevelKeysMatchAsTheProfileMatchesThem) {
+TEST_F(OpenSet, LevelKeysMatchAsTheProfileMatchesThem)
+{
     // Any case and blanks match; "Level03" is no key of level 3; only the first section of the name counts.
     WriteFile(WinDir / "QXScore.ini",
               "[k.qxl]\n level1 = ABCD,50,700\nLEVEL2=X\nLevel03=ABCD,1,1\n[K.QXL]\nLevel3=ABCD,9,900\n");
@@ -196,7 +216,8 @@ TEST_F(OpenSet, LevelKeysMatchAsTheProfileMatchesThem) {
     EXPECT_EQ(levels[1].BoldTime, 0u);
 }
 
-TEST_F(OpenSet, TheLevelListIsAnAccessibleListOfItsEntries) {
+TEST_F(OpenSet, TheLevelListIsAnAccessibleListOfItsEntries)
+{
     WriteScores("a.qxl", {{"Current Level", "2"}});
     Open(MakeSet("a.qxl", {Level(1, {Title("First")}), Level(7, {Title("Seventh")}), Level(3, {})}));
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(MainForm->ui->lsLevels);
@@ -214,7 +235,8 @@ TEST_F(OpenSet, TheLevelListIsAnAccessibleListOfItsEntries) {
     }
 }
 
-TEST_F(OpenSet, ShowsTheSelectedLevelsStatistics) {
+TEST_F(OpenSet, ShowsTheSelectedLevelsStatistics)
+{
     Open(MakeSet("s.qxl", {Level(1, {Title("Start"), Hint("Push the block"), Scrambled("quiz")}, 0, 12)}));
     EXPECT_EQ(Field(MainForm->ui->Name), "Start");
     EXPECT_EQ(Field(MainForm->ui->LevelHint), "Push the block");
@@ -223,7 +245,8 @@ TEST_F(OpenSet, ShowsTheSelectedLevelsStatistics) {
     EXPECT_EQ(Field(MainForm->ui->TimeLimit), "---");
 }
 
-TEST_F(OpenSet, TheLevelThatAClickOrAnArrowKeySelectsIsShown) {
+TEST_F(OpenSet, TheLevelThatAClickOrAnArrowKeySelectsIsShown)
+{
     Open(MakeSet("s.qxl", {Level(1, {Title("First")}), Level(2, {Title("Second"), Hint("Two")}, 0, 7),
                            Level(3, {Title("Third")})}));
     ASSERT_EQ(Field(MainForm->ui->Name), "First");
@@ -233,7 +256,9 @@ TEST_F(OpenSet, TheLevelThatAClickOrAnArrowKeySelectsIsShown) {
         {[&] { QTest::keyClick(list, Qt::Key_Up); }, "Second"},
         {[&] { Select(0); }, "First"},
         {[&] { QTest::keyClick(list, Qt::Key_End); }, "Third"},
-        {[&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, list->viewport()->height() - 2)); },
+        {[&] {
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, list->viewport()->height() - 2));
+         },
          "Third"},  // below the last level: nothing changes
     };
     for (const auto& [act, title] : steps) {
@@ -248,17 +273,20 @@ TEST_F(OpenSet, TheLevelThatAClickOrAnArrowKeySelectsIsShown) {
     EXPECT_EQ(Field(MainForm->ui->TimeLimit), "---");
 }
 
-TEST_F(OpenSet, SelectsTheMostRecentLevel) {
+TEST_F(OpenSet, SelectsTheMostRecentLevel)
+{
     const std::pair<const char*, int> cases[] = {{nullptr, 0}, {"0", 0}, {"2", 1}, {"3", 2}, {"4", -1}};
     for (auto [current, row] : cases) {
         fs::remove(WinDir / "QXScore.ini");
-        if (current) WriteScores("s.qxl", {{"Current Level", current}});
+        if (current)
+            WriteScores("s.qxl", {{"Current Level", current}});
         Open(MakeSet("s.qxl", {Level(1, {Title("A")}), Level(2, {Title("B")}), Level(3, {Title("C")})}));
         EXPECT_EQ(MainForm->SelectedIndex(), row) << (current ? current : "absent");
     }
 }
 
-TEST_F(OpenSet, ReadsTotalsLenientlyAndWrapsThemIntoTheirFields) {
+TEST_F(OpenSet, ReadsTotalsLenientlyAndWrapsThemIntoTheirFields)
+{
     WriteScores("s.qxl", {{"Current Score", "-1"}, {"Highest Level", "70000"}, {"Current Level", "junk"}});
     Open(MakeSet("s.qxl", {Level(1, {Title("A")})}));
     EXPECT_EQ(Field(MainForm->ui->TotScore), "4294967295");
@@ -266,7 +294,8 @@ TEST_F(OpenSet, ReadsTotalsLenientlyAndWrapsThemIntoTheirFields) {
     EXPECT_EQ(Field(MainForm->ui->LastLev), "0");
 }
 
-TEST_F(OpenSet, SetsSharingTheirFirstSixteenCharactersShareOneSection) {
+TEST_F(OpenSet, SetsSharingTheirFirstSixteenCharactersShareOneSection)
+{
     WriteScores("ABCDEFGHIJKLMNOP", {{"Level1", "PASS,10,600"}});
     Open(MakeSet("ABCDEFGHIJKLMNOPQ.qxl", {Level(1, {Title("A")})}));
     EXPECT_EQ(Field(MainForm->ui->LvlScore), "600");
@@ -275,7 +304,8 @@ TEST_F(OpenSet, SetsSharingTheirFirstSixteenCharactersShareOneSection) {
 }
 
 // Position 3 with LevelNumber 3 and bold time 95: bold score 2450.
-TEST_F(OpenSet, MarksScoresAndTimesAgainstTheBoldTimes) {
+TEST_F(OpenSet, MarksScoresAndTimesAgainstTheBoldTimes)
+{
     struct Case {
         const char* value;
         bool scoreBold, scoreItalic, timeBold, timeItalic;
@@ -300,11 +330,13 @@ TEST_F(OpenSet, MarksScoresAndTimesAgainstTheBoldTimes) {
     }
 }
 
-TEST_F(OpenSet, MarksTheTotalAgainstTheBoldTotal) {
+TEST_F(OpenSet, MarksTheTotalAgainstTheBoldTotal)
+{
     // Bold total: 1*500 + 10*10 + 2*500 + 0 = 1600.
     WriteFile(Dir / "t.qxi", "[Bolds]\nLevel1=10\nLevel2=0\n");
-    const std::pair<const char*, std::pair<bool, bool>> cases[] = {
-        {"1600", {true, false}}, {"1601", {true, true}}, {"1599", {false, false}}};
+    const std::pair<const char*, std::pair<bool, bool>> cases[] = {{"1600", {true, false}},
+                                                                   {"1601", {true, true}},
+                                                                   {"1599", {false, false}}};
     for (auto [total, style] : cases) {
         fs::remove(WinDir / "QXScore.ini");
         WriteScores("t.qxl", {{"Current Score", total}});
@@ -315,7 +347,8 @@ TEST_F(OpenSet, MarksTheTotalAgainstTheBoldTotal) {
     }
 }
 
-TEST_F(OpenSet, WithoutInfoAnUntimedSolvedLevelShowsItsScoreInBold) {
+TEST_F(OpenSet, WithoutInfoAnUntimedSolvedLevelShowsItsScoreInBold)
+{
     WriteScores("u.qxl", {{"Level1", "P,0,500"}, {"Level2", "P,0,1000"}});
     Open(MakeSet("u.qxl", {Level(1, {}, 0), Level(2, {}, 50)}));
     Select(0);
@@ -324,9 +357,11 @@ TEST_F(OpenSet, WithoutInfoAnUntimedSolvedLevelShowsItsScoreInBold) {
     EXPECT_FALSE(Bold(MainForm->ui->LvlScore));
 }
 
-TEST_F(OpenSet, PrefersTheQxiInfoFileAndReadsTheSectionItsExtensionNames) {
-    WriteFile(Dir / "i.qxi", "[FileInfo]\nAuthor=Ann\nVersion=2\nComments=Hard\n[BoldInfo]\nAuthor=Bo\nDate=May\n"
-                             "[Info]\nAuthor=Wrong\n");
+TEST_F(OpenSet, PrefersTheQxiInfoFileAndReadsTheSectionItsExtensionNames)
+{
+    WriteFile(Dir / "i.qxi",
+              "[FileInfo]\nAuthor=Ann\nVersion=2\nComments=Hard\n[BoldInfo]\nAuthor=Bo\nDate=May\n"
+              "[Info]\nAuthor=Wrong\n");
     WriteFile(Dir / "i.bold", "[Info]\nAuthor=Cy\nDate=June\n");
     Open(MakeSet("i.qxl", {Level(1, {})}));
     EXPECT_EQ(MainForm->FInfoFile, "i.qxi");
@@ -348,13 +383,15 @@ TEST_F(OpenSet, PrefersTheQxiInfoFileAndReadsTheSectionItsExtensionNames) {
     EXPECT_EQ(MainForm->FBoldAuthor, "Cy");  // the texts keep their values without an info file
 }
 
-TEST_F(OpenSet, ASetWithoutExtensionLooksForItsFullPathPlusTheInfoExtension) {
+TEST_F(OpenSet, ASetWithoutExtensionLooksForItsFullPathPlusTheInfoExtension)
+{
     WriteFile(Dir / "plain.qxi", "[FileInfo]\nAuthor=Di\n");
     Open(MakeSet("plain", {Level(1, {})}));
     EXPECT_EQ(MainForm->FInfoFile, "plain.qxi");
 }
 
-TEST_F(OpenSet, ReadsASetMadeByTheLevelCompiler) {
+TEST_F(OpenSet, ReadsASetMadeByTheLevelCompiler)
+{
     fs::copy_file(QX_TINY_SET, Dir / "Tiny.qxl");
     Open((Dir / "Tiny.qxl").string());
     ASSERT_TRUE(Messages.empty());
@@ -368,13 +405,15 @@ TEST_F(OpenSet, ReadsASetMadeByTheLevelCompiler) {
 
 class QxlOffer : public ManagerTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ManagerTest::SetUp();
         Start();
     }
 };
 
-TEST_F(QxlOffer, AsksWithTheSixLinesAndYesRenames) {
+TEST_F(QxlOffer, AsksWithTheSixLinesAndYesRenames)
+{
     std::string dat = MakeSet("Set.DAT", {TestRecord{}});
     Answers = {mrYes};
     Open(dat);
@@ -389,7 +428,8 @@ TEST_F(QxlOffer, AsksWithTheSixLinesAndYesRenames) {
     EXPECT_EQ(ListEntries().size(), 1u);
 }
 
-TEST_F(QxlOffer, NoCopiesAndCancelChangesNothing) {
+TEST_F(QxlOffer, NoCopiesAndCancelChangesNothing)
+{
     std::string dat = MakeSet("c.dat", {TestRecord{}});
     Answers = {mrCancel};
     Open(dat);
@@ -403,7 +443,8 @@ TEST_F(QxlOffer, NoCopiesAndCancelChangesNothing) {
     EXPECT_EQ(MainForm->FCurrentFile, (Dir / "c.qxl").string());
 }
 
-TEST_F(QxlOffer, NeverReplacesAnExistingQxlAndReadsIt) {
+TEST_F(QxlOffer, NeverReplacesAnExistingQxlAndReadsIt)
+{
     std::string dat = MakeSet("e.dat", {TestRecord{}});
     std::string existing = LevelSetBytes({Level(1, {Title("Old")}), Level(2, {Title("Older")})});
     for (const char* name : {"e.qxl", "E.QXL"}) {  // names differing only in case are one name
@@ -421,7 +462,8 @@ TEST_F(QxlOffer, NeverReplacesAnExistingQxlAndReadsIt) {
     EXPECT_FALSE(fs::exists(Dir / "e.qxl"));
 }
 
-TEST_F(QxlOffer, AFolderAtTheNewNameIsRefusedAsAccessDenied) {
+TEST_F(QxlOffer, AFolderAtTheNewNameIsRefusedAsAccessDenied)
+{
     std::string dat = MakeSet("d.dat", {TestRecord{}});
     fs::create_directory(Dir / "d.qxl");
     Answers = {mrYes};
@@ -431,7 +473,8 @@ TEST_F(QxlOffer, AFolderAtTheNewNameIsRefusedAsAccessDenied) {
     EXPECT_TRUE(fs::exists(dat)) << "nothing renamed";
 }
 
-TEST_F(QxlOffer, IsNotMadeWhenSwitchedOffOrForOtherExtensions) {
+TEST_F(QxlOffer, IsNotMadeWhenSwitchedOffOrForOtherExtensions)
+{
     MainForm->FShowRenameDlg = false;
     Open(MakeSet("off.dat", {TestRecord{}}));
     MainForm->FShowRenameDlg = true;
@@ -441,7 +484,8 @@ TEST_F(QxlOffer, IsNotMadeWhenSwitchedOffOrForOtherExtensions) {
 
 class CommandLine : public ManagerTest {};
 
-TEST_F(CommandLine, WithoutArgumentsOnlyTheAlwaysEnabledButtonsAreEnabled) {
+TEST_F(CommandLine, WithoutArgumentsOnlyTheAlwaysEnabledButtonsAreEnabled)
+{
     Start();
     const auto* ui = MainForm->ui.get();
     for (QWidget* b : {(QWidget*)ui->Edit, (QWidget*)ui->Play, (QWidget*)ui->EditEtc, (QWidget*)ui->PlayEtc,
@@ -457,7 +501,8 @@ TEST_F(CommandLine, WithoutArgumentsOnlyTheAlwaysEnabledButtonsAreEnabled) {
 
 class Tabs : public ManagerTest {};
 
-TEST_F(Tabs, ShowOneOfTheTwoBoxesInTheirSharedPlace) {
+TEST_F(Tabs, ShowOneOfTheTwoBoxesInTheirSharedPlace)
+{
     Start();
     auto* ui = MainForm->ui.get();
     const int statsTop = ui->LevelStats->y(), scoreTop = ui->ScoreData->y();
@@ -468,7 +513,8 @@ TEST_F(Tabs, ShowOneOfTheTwoBoxesInTheirSharedPlace) {
     }
 }
 
-TEST_F(Tabs, EachGroupBoxCaptionStandsInsideItsFrameOnItsTopLine) {
+TEST_F(Tabs, EachGroupBoxCaptionStandsInsideItsFrameOnItsTopLine)
+{
     Start();
     auto* ui = MainForm->ui.get();
     for (QGroupBox* box : {ui->LevelStats, ui->ScoreData, ui->LevScoreData}) {
@@ -479,8 +525,10 @@ TEST_F(Tabs, EachGroupBoxCaptionStandsInsideItsFrameOnItsTopLine) {
         option.textAlignment = box->alignment();
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         option.lineWidth = 1;
-        const QRect frame = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
-        const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        const QRect frame =
+            box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+        const QRect label =
+            box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         EXPECT_GT(label.left(), frame.left());
         EXPECT_LT(label.right(), frame.right());
         EXPECT_LT(label.top(), frame.top());
@@ -491,7 +539,8 @@ TEST_F(Tabs, EachGroupBoxCaptionStandsInsideItsFrameOnItsTopLine) {
     }
 }
 
-TEST_F(CommandLine, OpensTheSetAndSelectsTheLevelNumber) {
+TEST_F(CommandLine, OpensTheSetAndSelectsTheLevelNumber)
+{
     std::string set = MakeSet("c.qxl", {Level(1, {Title("A")}), Level(2, {Title("B")}), Level(3, {Title("C")})});
     Start({set, "2"});
     EXPECT_TRUE(Messages.empty());
@@ -499,7 +548,8 @@ TEST_F(CommandLine, OpensTheSetAndSelectsTheLevelNumber) {
     EXPECT_EQ(Field(MainForm->ui->Name), "B");
 }
 
-TEST_F(CommandLine, ReportsBadArgumentsAndGoesOn) {
+TEST_F(CommandLine, ReportsBadArgumentsAndGoesOn)
+{
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> messages;
@@ -526,7 +576,8 @@ TEST_F(CommandLine, ReportsBadArgumentsAndGoesOn) {
     }
 }
 
-TEST_F(CommandLine, AnInfoFileOpensTheSetOfItsBaseNamePreferringQxl) {
+TEST_F(CommandLine, AnInfoFileOpensTheSetOfItsBaseNamePreferringQxl)
+{
     MakeSet("pair.dat", {Level(1, {Title("dat")})});
     MakeSet("pair.qxl", {Level(1, {Title("qxl")})});
     WriteFile(Dir / "pair.qxi", "[FileInfo]\n");
@@ -540,7 +591,8 @@ TEST_F(CommandLine, AnInfoFileOpensTheSetOfItsBaseNamePreferringQxl) {
     EXPECT_EQ(Messages[0].Text, "Could not find a levelset to go with the info file!");
 }
 
-TEST_F(CommandLine, NamesMatchWithoutRegardToCase) {
+TEST_F(CommandLine, NamesMatchWithoutRegardToCase)
+{
     MakeSet("Mixed.QXL", {Level(1, {Title("mixed")})});
     WriteFile(Dir / "MIXED.QXI", "[FileInfo]\n");
     for (const char* typed : {"mixed.qxl", "mixed.qxi"}) {
@@ -552,7 +604,8 @@ TEST_F(CommandLine, NamesMatchWithoutRegardToCase) {
     }
 }
 
-TEST_F(CommandLine, AnErrorWhileOpeningIsShownAndSkipsTheLevelNumber) {
+TEST_F(CommandLine, AnErrorWhileOpeningIsShownAndSkipsTheLevelNumber)
+{
     std::string bytes = LevelSetBytes({Level(1, {Title("A")})});
     bytes.resize(bytes.size() - 1);
     WriteFile(Dir / "cut.qxl", bytes);
@@ -563,7 +616,8 @@ TEST_F(CommandLine, AnErrorWhileOpeningIsShownAndSkipsTheLevelNumber) {
     ASSERT_NE(EXEStats, nullptr);  // start-up went on
 }
 
-TEST_F(CommandLine, SeedsTheScoreFileOnlyWhenItIsMissing) {
+TEST_F(CommandLine, SeedsTheScoreFileOnlyWhenItIsMissing)
+{
     WriteFile(WinDir / "Plexova.plm", "[s.qxl]\nLevel1=SEED\n");
     Start();
     EXPECT_EQ(ReadFile(WinDir / "QXScore.ini"), "[s.qxl]\nLevel1=SEED\n");

@@ -12,22 +12,26 @@ namespace {
 
 const char* const Key = "SOFTWARE\\QXTools\\QXLM";
 
-bool SameImage(const QIcon& icon, const QPixmap& pixmap) {
+bool SameImage(const QIcon& icon, const QPixmap& pixmap)
+{
     return !icon.isNull() && icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32) ==
                                  pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-int BoldItem(QMenu* menu) {
+int BoldItem(QMenu* menu)
+{
     int bold = -1;
     for (int i = 0; i < menu->actions().size(); ++i)
         if (menu->actions()[i]->font().bold()) {
-            if (bold >= 0) return -2;  // more than one
+            if (bold >= 0)
+                return -2;  // more than one
             bold = i;
         }
     return menu->defaultAction() == (bold >= 0 ? menu->actions()[bold] : nullptr) ? bold : -3;
 }
 
-TEST(Registry, KeepsStringsAndIntegersWithTheirTypes) {
+TEST(Registry, KeepsStringsAndIntegersWithTheirTypes)
+{
     char pattern[] = "/tmp/qxlm-reg-XXXXXX";
     fs::path root = mkdtemp(pattern);
     setenv("QX_REGISTRY_FILE", (root / "reg.ini").c_str(), 1);
@@ -55,7 +59,8 @@ TEST(Registry, KeepsStringsAndIntegersWithTheirTypes) {
 
 class OptionsTest : public ManagerTest {
 protected:
-    void SaveWith(const std::function<void(Ui::TOptions&)>& edit) {
+    void SaveWith(const std::function<void(Ui::TOptions&)>& edit)
+    {
         OnModal = [&](QWidget* form) {
             auto* options = static_cast<TOptions*>(form);
             options->show();
@@ -69,7 +74,8 @@ protected:
     }
 };
 
-TEST_F(OptionsTest, FirstStartHasTheDefaultsAndCreatesBothKeys) {
+TEST_F(OptionsTest, FirstStartHasTheDefaultsAndCreatesBothKeys)
+{
     Start();
     const TMainForm& m = *MainForm;
     EXPECT_EQ(m.FDefEditor, 2);
@@ -86,7 +92,8 @@ TEST_F(OptionsTest, FirstStartHasTheDefaultsAndCreatesBothKeys) {
     EXPECT_EQ(BoldItem(m.EditModes), 0);
 }
 
-TEST_F(OptionsTest, APathTypedWithLettersBeyondAsciiNamesThatFile) {
+TEST_F(OptionsTest, APathTypedWithLettersBeyondAsciiNamesThatFile)
+{
     const std::string folder = (Dir / "jeu\xC3\xA9").string();  // "jeué"
     fs::create_directories(folder);
     WriteFile(folder + "/Quibs.exe", "game");
@@ -97,7 +104,8 @@ TEST_F(OptionsTest, APathTypedWithLettersBeyondAsciiNamesThatFile) {
     EXPECT_TRUE(fs::exists(MainForm->FProgPaths[0])) << "the path names the file that was typed";
 }
 
-TEST_F(OptionsTest, SaveWritesEveryValueAndTheNextStartReadsThemBack) {
+TEST_F(OptionsTest, SaveWritesEveryValueAndTheNextStartReadsThemBack)
+{
     Start();
     SaveWith([](Ui::TOptions& ui) {
         ui.Quibs->setText("/games/Quibs.exe");
@@ -133,14 +141,15 @@ TEST_F(OptionsTest, SaveWritesEveryValueAndTheNextStartReadsThemBack) {
     Start();
     const TMainForm& m = *MainForm;
     EXPECT_EQ(m.FProgPaths, (std::array<std::string, 5>{"/games/Quibs.exe", "/pavo/Pavo.exe", "/ed/QXEdit.exe", "",
-                                                         "/w s/QuibW.exe"}));
+                                                        "/w s/QuibW.exe"}));
     EXPECT_EQ(m.FDefEditor, 4);
     EXPECT_EQ(m.FDefPlayer, 1);
     EXPECT_TRUE(m.FStartSel);
     EXPECT_FALSE(m.FEditSel || m.FDblClickSel || m.FShowRenameDlg);
 }
 
-TEST_F(OptionsTest, EveryShowingStartsOnGeneralWithTheFieldsAndCancelDiscardsEdits) {
+TEST_F(OptionsTest, EveryShowingStartsOnGeneralWithTheFieldsAndCancelDiscardsEdits)
+{
     Start();
     MainForm->FProgPaths[1] = "/found/Pavo.exe";  // as the program path step fills it in
     OnModal = [](QWidget* form) {
@@ -163,7 +172,8 @@ TEST_F(OptionsTest, EveryShowingStartsOnGeneralWithTheFieldsAndCancelDiscardsEdi
     EXPECT_FALSE(MainForm->FStartSel);
 }
 
-TEST_F(OptionsTest, AFailedFirstWriteChangesNoFieldAndKeepsTheDialogOpen) {
+TEST_F(OptionsTest, AFailedFirstWriteChangesNoFieldAndKeepsTheDialogOpen)
+{
     Start();
     // The registry's file name now names a folder: nothing can be written there.
     fs::path blocked = Root / "blocked";
@@ -189,7 +199,8 @@ TEST_F(OptionsTest, AFailedFirstWriteChangesNoFieldAndKeepsTheDialogOpen) {
     EXPECT_FALSE(MainForm->FStartSel);
 }
 
-TEST_F(OptionsTest, StoredValuesOfTheWrongTypeEndTheReadingAtThatValue) {
+TEST_F(OptionsTest, StoredValuesOfTheWrongTypeEndTheReadingAtThatValue)
+{
     {
         TRegistry reg;
         reg.OpenKey(std::string(Key) + "\\Options", true);
@@ -205,7 +216,8 @@ TEST_F(OptionsTest, StoredValuesOfTheWrongTypeEndTheReadingAtThatValue) {
     ASSERT_NE(Options, nullptr);
 }
 
-TEST_F(OptionsTest, UnknownDefaultsCountAsTheFirstPlayerAndEditor) {
+TEST_F(OptionsTest, UnknownDefaultsCountAsTheFirstPlayerAndEditor)
+{
     {
         TRegistry reg;
         reg.OpenKey(std::string(Key) + "\\Options", true);
@@ -217,7 +229,8 @@ TEST_F(OptionsTest, UnknownDefaultsCountAsTheFirstPlayerAndEditor) {
     EXPECT_EQ(MainForm->FDefPlayer, 0);
 }
 
-TEST_F(OptionsTest, AnUnknownEditorCountsAsTheFirstEvenWhenTheNextValueEndsTheReading) {
+TEST_F(OptionsTest, AnUnknownEditorCountsAsTheFirstEvenWhenTheNextValueEndsTheReading)
+{
     {
         TRegistry reg;
         reg.OpenKey(std::string(Key) + "\\Options", true);

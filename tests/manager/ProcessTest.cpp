@@ -9,16 +9,21 @@ namespace {
 
 class FileOps : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/qxlm-files-XXXXXX";
         Root = mkdtemp(pattern);
     }
     void TearDown() override { fs::remove_all(Root); }
-    size_t Entries() const { return size_t(std::distance(fs::directory_iterator(Root), fs::directory_iterator())); }
+    size_t Entries() const
+    {
+        return size_t(std::distance(fs::directory_iterator(Root), fs::directory_iterator()));
+    }
     fs::path Root;
 };
 
-TEST_F(FileOps, CopyingAFileOntoItselfLeavesItWhole) {
+TEST_F(FileOps, CopyingAFileOntoItselfLeavesItWhole)
+{
     WriteFile(Root / "a", "contents");
     fs::create_symlink(Root / "a", Root / "link");
     EXPECT_EQ(CopyFileTo((Root / "a").string(), (Root / "link").string(), false), 0);
@@ -26,7 +31,8 @@ TEST_F(FileOps, CopyingAFileOntoItselfLeavesItWhole) {
     EXPECT_EQ(ReadFile(Root / "a"), "contents");
 }
 
-TEST_F(FileOps, ACopyThatMayNotReplaceKeepsTheExistingFile) {
+TEST_F(FileOps, ACopyThatMayNotReplaceKeepsTheExistingFile)
+{
     WriteFile(Root / "a", "new");
     WriteFile(Root / "b", "old");
     EXPECT_EQ(CopyFileTo((Root / "a").string(), (Root / "b").string(), true), EEXIST);
@@ -36,7 +42,8 @@ TEST_F(FileOps, ACopyThatMayNotReplaceKeepsTheExistingFile) {
     EXPECT_EQ(Entries(), 2u);  // no temporary file is left behind
 }
 
-TEST_F(FileOps, ASourceThatIsNoRegularFileFailsWithItsReasonAndKeepsTheTarget) {
+TEST_F(FileOps, ASourceThatIsNoRegularFileFailsWithItsReasonAndKeepsTheTarget)
+{
     WriteFile(Root / "b", "old");
     fs::create_directories(Root / "dir");
     const struct {
@@ -52,7 +59,8 @@ TEST_F(FileOps, ASourceThatIsNoRegularFileFailsWithItsReasonAndKeepsTheTarget) {
     EXPECT_EQ(Entries(), 2u);  // no temporary file is left behind
 }
 
-TEST_F(FileOps, ACopyKeepsTheSourcesPermissionBits) {
+TEST_F(FileOps, ACopyKeepsTheSourcesPermissionBits)
+{
     WriteFile(Root / "prog", "#!/bin/sh\n");
     fs::permissions(Root / "prog", fs::perms::owner_all);
     WriteFile(Root / "target", "data");
@@ -61,7 +69,8 @@ TEST_F(FileOps, ACopyKeepsTheSourcesPermissionBits) {
     EXPECT_EQ(fs::status(Root / "target").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
 }
 
-TEST_F(FileOps, RenamingNeverReplacesAFile) {
+TEST_F(FileOps, RenamingNeverReplacesAFile)
+{
     WriteFile(Root / "a", "a");
     WriteFile(Root / "b", "b");
     EXPECT_EQ(RenameNoReplace((Root / "a").string(), (Root / "b").string()), EEXIST);
@@ -71,7 +80,8 @@ TEST_F(FileOps, RenamingNeverReplacesAFile) {
     EXPECT_EQ(ReadFile(Root / "c"), "a");
 }
 
-TEST_F(FileOps, ATemporaryFileGoesAwayUnlessCommitted) {
+TEST_F(FileOps, ATemporaryFileGoesAwayUnlessCommitted)
+{
     std::string kept;
     {
         TTempFile temp((Root / "t").string());
@@ -87,7 +97,8 @@ TEST_F(FileOps, ATemporaryFileGoesAwayUnlessCommitted) {
     EXPECT_EQ(Entries(), 1u);
 }
 
-TEST_F(FileOps, StartingAProgramPassesArgumentsUntouchedAndReportsAMissingOne) {
+TEST_F(FileOps, StartingAProgramPassesArgumentsUntouchedAndReportsAMissingOne)
+{
     fs::path script = Root / "p r o g";
     WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > out.tmp\nmv out.tmp out.txt\n");
     fs::permissions(script, fs::perms::owner_all);

@@ -14,23 +14,27 @@ namespace {
 namespace layout = qx_program_layout;
 
 std::string Bytes(const std::string& file, uint32_t offset, size_t count) { return file.substr(offset, count); }
-uint16_t Word(const std::string& file, uint32_t offset) {
+uint16_t Word(const std::string& file, uint32_t offset)
+{
     return uint16_t(uint8_t(file[offset]) | (uint8_t(file[offset + 1]) << 8));
 }
 
 // A stand-in game program: a shell script whose first lines do the work and whose binding places
 // lie in the padding after them. It notes its folder and arguments, one per line.
-std::string ScriptProgram() {
-    std::string text = "#!/bin/sh\nexec 2>/dev/null\nd=$(dirname \"$0\")\npwd > \"$d/cwd.txt\"\n"
-                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/args.tmp\"\n"
-                       "mv \"$d/args.tmp\" \"$d/args.txt\"\nexit 0\n";
+std::string ScriptProgram()
+{
+    std::string text =
+        "#!/bin/sh\nexec 2>/dev/null\nd=$(dirname \"$0\")\npwd > \"$d/cwd.txt\"\n"
+        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/args.tmp\"\n"
+        "mv \"$d/args.tmp\" \"$d/args.txt\"\nexit 0\n";
     text.resize(layout::GameFileSize, '#');
     // Recognisable bytes in every place, so that a test can tell which bytes were left alone.
     for (uint32_t at = layout::BindingBlockOffset; at < layout::BindingBlockOffset + 112; ++at) text[at] = 'S';
     return text;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> Lines(const std::string& text)
+{
     std::vector<std::string> out;
     size_t start = 0;
     while (start < text.size()) {
@@ -41,7 +45,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-TEST(ProgramArgumentsTest, EachPartOfTheCommandLinesIsOneArgument) {
+TEST(ProgramArgumentsTest, EachPartOfTheCommandLinesIsOneArgument)
+{
     struct Case {
         int program;
         StartRequest request;
@@ -49,11 +54,14 @@ TEST(ProgramArgumentsTest, EachPartOfTheCommandLinesIsOneArgument) {
     };
     const std::string S = "/my sets/DRX.dat";
     const Case cases[] = {
-        {progPV, {"/pv/Pavo.exe", S, true, false, 4},
+        {progPV,
+         {"/pv/Pavo.exe", S, true, false, 4},
          {"/pv/Pavo.exe", "-D", "/pv", "-L", "/pv", "-R", "/pv/res", "-S", "/pv", S, "-p", "5"}},
-        {progPV, {"/pv/Pavo.exe", S, true, false, -1},
+        {progPV,
+         {"/pv/Pavo.exe", S, true, false, -1},
          {"/pv/Pavo.exe", "-D", "/pv", "-L", "/pv", "-R", "/pv/res", "-S", "/pv", S, "-p", "0"}},
-        {progPV, {"/pv/Pavo.exe", S, false, true, 4},
+        {progPV,
+         {"/pv/Pavo.exe", S, false, true, 4},
          {"/pv/Pavo.exe", "-D", "/pv", "-L", "/pv", "-R", "/pv/res", "-S", "/pv", S}},
         {progQXEdit, {"/e/QXEdit.exe", S, false, true, 2}, {"/e/QXEdit.exe", S, "3"}},
         {progQXEdit, {"/e/QXEdit.exe", S, false, true, -1}, {"/e/QXEdit.exe", S}},
@@ -67,7 +75,8 @@ TEST(ProgramArgumentsTest, EachPartOfTheCommandLinesIsOneArgument) {
 
 class StartTest : public ManagerTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ManagerTest::SetUp();
         GameDir = Root / "game dir";
         fs::create_directories(GameDir);
@@ -87,12 +96,16 @@ protected:
         Set = MakeSet("A Level Set Name.dat", {a, b, c});
         Open(Set);
     }
-    void Play() { RunHandler([] { MainForm->PlayClick(); }); }
+    void Play()
+    {
+        RunHandler([] { MainForm->PlayClick(); });
+    }
     fs::path GameDir, Game;
     std::string Set;
 };
 
-TEST_F(StartTest, PlayCopyHoldsTheSetAndTheBindingBytesAndStartsInTheGamesFolder) {
+TEST_F(StartTest, PlayCopyHoldsTheSetAndTheBindingBytesAndStartsInTheGamesFolder)
+{
     Play();
     ASSERT_TRUE(Messages.empty()) << Messages[0].Text;
     EXPECT_EQ(ReadFile(GameDir / "QXT_Data"), ReadFile(Set));
@@ -100,9 +113,12 @@ TEST_F(StartTest, PlayCopyHoldsTheSetAndTheBindingBytesAndStartsInTheGamesFolder
     ASSERT_EQ(copy.size(), layout::GameFileSize);
     EXPECT_EQ(Bytes(copy, layout::DataFileNameFieldOffset, 10), std::string("QXT_Data\0S", 10));
     EXPECT_EQ(Bytes(copy, layout::SettingsFileNameFieldOffset, 12), "QXScore.iniS");  // 12th byte kept
-    EXPECT_EQ(Bytes(copy, layout::SettingsSectionFieldOffset, 17), "A Level Set Name" "S");
+    EXPECT_EQ(Bytes(copy, layout::SettingsSectionFieldOffset, 17),
+              "A Level Set Name"
+              "S");
     EXPECT_EQ(Bytes(copy, layout::MessageFileNamePlaceOffset, 9), std::string("QXT_Data\0", 9));
-    for (uint32_t at : {layout::LastLevelValue1Offset, layout::LastLevelValue2Offset, layout::LastLevelValue3Offset})
+    for (uint32_t at :
+         {layout::LastLevelValue1Offset, layout::LastLevelValue2Offset, layout::LastLevelValue3Offset})
         EXPECT_EQ(Word(copy, at), 3);
     for (uint32_t at : {layout::TransitionLevelValue1Offset, layout::TransitionLevelValue2Offset})
         EXPECT_EQ(Bytes(copy, at, 2), "SS");
@@ -117,7 +133,8 @@ TEST_F(StartTest, PlayCopyHoldsTheSetAndTheBindingBytesAndStartsInTheGamesFolder
     EXPECT_EQ(ScoreValue("A Level Set Name", "Current Level"), "<absent>");  // start at selected is off
 }
 
-TEST_F(StartTest, ShortSectionNamesAreFilledWithZeroBytes) {
+TEST_F(StartTest, ShortSectionNamesAreFilledWithZeroBytes)
+{
     std::string set = MakeSet("ab.qxl", {TestRecord{}});
     Open(set);
     Play();
@@ -126,7 +143,8 @@ TEST_F(StartTest, ShortSectionNamesAreFilledWithZeroBytes) {
     EXPECT_EQ(Word(copy, layout::LastLevelValue1Offset), 1);
 }
 
-TEST_F(StartTest, StartAtSelectedLevelWritesTheVisitAndCurrentLevelByPosition) {
+TEST_F(StartTest, StartAtSelectedLevelWritesTheVisitAndCurrentLevelByPosition)
+{
     WriteScores("A Level Set Name", {{"Level2", "BPASS,100,1500"}});
     MainForm->FStartSel = true;
     for (int row : {2, 1}) {
@@ -144,7 +162,8 @@ TEST_F(StartTest, StartAtSelectedLevelWritesTheVisitAndCurrentLevelByPosition) {
     EXPECT_EQ(ScoreValue("A Level Set Name", "Level7"), "<absent>");
 }
 
-TEST_F(StartTest, StartAtSelectedLevelWithNothingSelectedWritesNothing) {
+TEST_F(StartTest, StartAtSelectedLevelWithNothingSelectedWritesNothing)
+{
     MainForm->FStartSel = true;
     SelectNoLevel();
     Play();
@@ -152,7 +171,8 @@ TEST_F(StartTest, StartAtSelectedLevelWithNothingSelectedWritesNothing) {
     EXPECT_TRUE(WaitForFile(GameDir / "args.txt"));
 }
 
-TEST_F(StartTest, AFailedCopyIsReportedAndNothingIsStarted) {
+TEST_F(StartTest, AFailedCopyIsReportedAndNothingIsStarted)
+{
     // A folder where the play copy's data file should go: the copy cannot be made.
     fs::create_directories(GameDir / "QXT_Data");
     Play();
@@ -171,7 +191,8 @@ TEST_F(StartTest, AFailedCopyIsReportedAndNothingIsStarted) {
     EXPECT_FALSE(fs::exists(GameDir / "args.txt"));
 }
 
-TEST_F(StartTest, ScoreFileValuesNeverCarryLineBreaksAndUnwritableSectionsStartNothing) {
+TEST_F(StartTest, ScoreFileValuesNeverCarryLineBreaksAndUnwritableSectionsStartNothing)
+{
     TestRecord r;
     r.Fields = {Scrambled("AB\r\nLevel9=X")};
     Open(MakeSet("breaks.qxl", {r}));
@@ -192,7 +213,8 @@ TEST_F(StartTest, ScoreFileValuesNeverCarryLineBreaksAndUnwritableSectionsStartN
     EXPECT_FALSE(fs::exists(GameDir / "args.txt"));
 }
 
-TEST_F(StartTest, PlayingTheCopysOwnDataFileDoesNotCopyItOntoItself) {
+TEST_F(StartTest, PlayingTheCopysOwnDataFileDoesNotCopyItOntoItself)
+{
     fs::copy_file(Set, GameDir / "QXT_Data");
     Open((GameDir / "QXT_Data").string());
     Play();
@@ -200,7 +222,8 @@ TEST_F(StartTest, PlayingTheCopysOwnDataFileDoesNotCopyItOntoItself) {
     EXPECT_EQ(ReadFile(GameDir / "QXT_Data"), ReadFile(Set));
 }
 
-TEST_F(StartTest, AMissingProgramFallsBackToTheManagersFolderThenAsks) {
+TEST_F(StartTest, AMissingProgramFallsBackToTheManagersFolderThenAsks)
+{
     MainForm->FProgPaths[progNQ] = (Root / "nowhere" / "Quibs.exe").string();
     WriteFile(ExeDir / "Quibs.exe", ScriptProgram());
     fs::permissions(ExeDir / "Quibs.exe", fs::perms::owner_all);
@@ -218,7 +241,8 @@ TEST_F(StartTest, AMissingProgramFallsBackToTheManagersFolderThenAsks) {
     const Case cases[] = {
         {MainForm->PV, mrCancel, "Pavo path is invalid. Click OK to go tooptions and set your Pavo path", 0},
         {MainForm->QXEdit, mrOk, "QXEdit path is invalid. Click OK to go tooptions and set your QXEdit path", 1},
-        {MainForm->QuibEdit, mrCancel, "QuibEdit path is invalid. Click OK to go tooptions and set your QuibEdit path", 0},
+        {MainForm->QuibEdit, mrCancel,
+         "QuibEdit path is invalid. Click OK to go tooptions and set your QuibEdit path", 0},
         {MainForm->Wkshp, mrCancel,
          "Quibs Workshop path is invalid. Click OK to go tooptions and set your Quibs Workshop path", 0},
     };
@@ -240,7 +264,8 @@ TEST_F(StartTest, AMissingProgramFallsBackToTheManagersFolderThenAsks) {
     EXPECT_EQ(Messages[0].Text, "Quibs.exe path is invalid. Click OK to go tooptions and set your Quibs.exe path");
 }
 
-TEST_F(StartTest, OutsideProgramsGetTheSetPathAsOneArgument) {
+TEST_F(StartTest, OutsideProgramsGetTheSetPathAsOneArgument)
+{
     fs::path pavo = Root / "pavo dir" / "Pavo.exe";
     fs::create_directories(pavo.parent_path());
     WriteFile(pavo, ScriptProgram());
@@ -253,11 +278,13 @@ TEST_F(StartTest, OutsideProgramsGetTheSetPathAsOneArgument) {
     ASSERT_TRUE(WaitForFile(pavo.parent_path() / "args.txt"));
     std::string folder = pavo.parent_path().string();
     EXPECT_EQ(Lines(ReadFile(pavo.parent_path() / "args.txt")),
-              (std::vector<std::string>{"-D", folder, "-L", folder, "-R", folder + "/res", "-S", folder, Set, "-p", "2"}));
+              (std::vector<std::string>{"-D", folder, "-L", folder, "-R", folder + "/res", "-S", folder, Set, "-p",
+                                        "2"}));
     EXPECT_FALSE(MainForm->FStartSel);
 }
 
-TEST_F(StartTest, DoubleClickDoesNothingWhenSwitchedOffOrWithoutSelection) {
+TEST_F(StartTest, DoubleClickDoesNothingWhenSwitchedOffOrWithoutSelection)
+{
     MainForm->FDblClickSel = false;
     Select(0);
     RunHandler([] { MainForm->lsLevelsDblClick(); });
@@ -269,7 +296,8 @@ TEST_F(StartTest, DoubleClickDoesNothingWhenSwitchedOffOrWithoutSelection) {
 
 class BoundCopy : public ManagerTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ManagerTest::SetUp();
         Source = Root / "Quibs.exe";
         WriteFile(Source, ScriptProgram());
@@ -279,7 +307,8 @@ protected:
     }
     // Runs "Make &EXE..." with the two file answers and the details typed into the dialog.
     void Make(std::optional<std::string> source, std::optional<std::string> target, const std::string& ini,
-              const std::string& dat, const std::string& maxLvl, const std::string& tranLvl, bool ok = true) {
+              const std::string& dat, const std::string& maxLvl, const std::string& tranLvl, bool ok = true)
+    {
         FileAnswers = {source, target};
         OnModal = [=](QWidget* form) {
             auto* stats = static_cast<TEXEStats*>(form);
@@ -296,7 +325,8 @@ protected:
     fs::path Source, Target;
 };
 
-TEST_F(BoundCopy, WritesTheNamesAndLevelsAtEachPlace) {
+TEST_F(BoundCopy, WritesTheNamesAndLevelsAtEachPlace)
+{
     Make(Source.string(), Target.string(), "MySet.ini", "MySet.dat", "65535", "32768");
     ASSERT_TRUE(Messages.empty()) << Messages[0].Text;
     std::string copy = ReadFile(Target);
@@ -306,7 +336,8 @@ TEST_F(BoundCopy, WritesTheNamesAndLevelsAtEachPlace) {
     EXPECT_EQ(Bytes(copy, layout::MessageFileNamePlaceOffset, 9), std::string(9, 'S'));
     EXPECT_EQ(Word(copy, layout::TransitionLevelValue1Offset), 32768);
     EXPECT_EQ(Word(copy, layout::TransitionLevelValue2Offset), 32768);
-    for (uint32_t at : {layout::LastLevelValue1Offset, layout::LastLevelValue2Offset, layout::LastLevelValue3Offset})
+    for (uint32_t at :
+         {layout::LastLevelValue1Offset, layout::LastLevelValue2Offset, layout::LastLevelValue3Offset})
         EXPECT_EQ(Word(copy, at), 65535);
     EXPECT_EQ(copy.size(), ReadFile(Source).size());
     EXPECT_EQ(FileRequests[0].Title, "Open source Quibs.exe");
@@ -316,7 +347,8 @@ TEST_F(BoundCopy, WritesTheNamesAndLevelsAtEachPlace) {
     EXPECT_TRUE(FileRequests[1].ConfirmOverwrite);
 }
 
-TEST_F(BoundCopy, NameLengthsFromEmptyToTheFieldWidth) {
+TEST_F(BoundCopy, NameLengthsFromEmptyToTheFieldWidth)
+{
     const std::tuple<const char*, const char*, std::string, std::string> cases[] = {
         {"", "", std::string("\0SSSSSSSSSSS", 12), std::string("\0SSSSSSSSS", 10)},
         {"ABCDEFGHIJK", "ABCDEFGHI", std::string("ABCDEFGHIJK\0", 12), std::string("ABCDEFGHI\0", 10)},
@@ -329,7 +361,8 @@ TEST_F(BoundCopy, NameLengthsFromEmptyToTheFieldWidth) {
     }
 }
 
-TEST_F(BoundCopy, ACopyOfACopyKeepsTheFirstCopysSectionAndMessage) {
+TEST_F(BoundCopy, ACopyOfACopyKeepsTheFirstCopysSectionAndMessage)
+{
     std::string source = ReadFile(Source);
     source.replace(layout::SettingsSectionFieldOffset, 7, "Special");
     WriteFile(Source, source);
@@ -341,7 +374,8 @@ TEST_F(BoundCopy, ACopyOfACopyKeepsTheFirstCopysSectionAndMessage) {
     EXPECT_EQ(Bytes(copy, layout::DataFileNameFieldOffset, 6), std::string("b.dat\0", 6));
 }
 
-TEST_F(BoundCopy, CancellingAnyStepTouchesNoFile) {
+TEST_F(BoundCopy, CancellingAnyStepTouchesNoFile)
+{
     Make(std::nullopt, Target.string(), "a", "b", "10", "5");
     EXPECT_EQ(FileRequests.size(), 1u);
     Make(Source.string(), std::nullopt, "a", "b", "10", "5");
@@ -350,7 +384,8 @@ TEST_F(BoundCopy, CancellingAnyStepTouchesNoFile) {
     EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(BoundCopy, FailuresAreReportedAndLeaveTheTargetAsItWas) {
+TEST_F(BoundCopy, FailuresAreReportedAndLeaveTheTargetAsItWas)
+{
     WriteFile(Target, "old contents");
     Make((Root / "missing.exe").string(), Target.string(), "a", "b", "10", "5");
     ASSERT_EQ(Messages.size(), 1u);
@@ -374,7 +409,8 @@ TEST_F(BoundCopy, FailuresAreReportedAndLeaveTheTargetAsItWas) {
     EXPECT_EQ(std::distance(fs::directory_iterator(Target.parent_path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(BoundCopy, BindingTheSourceItselfReplacesItWhole) {
+TEST_F(BoundCopy, BindingTheSourceItselfReplacesItWhole)
+{
     Make(Source.string(), Source.string(), "self.ini", "self.dat", "40", "38");
     EXPECT_TRUE(Messages.empty());
     std::string copy = ReadFile(Source);
@@ -382,7 +418,8 @@ TEST_F(BoundCopy, BindingTheSourceItselfReplacesItWhole) {
     EXPECT_EQ(Bytes(copy, layout::DataFileNameFieldOffset, 9), std::string("self.dat\0", 9));
 }
 
-TEST_F(BoundCopy, TheLevelFieldsStayWithinOneTo65535) {
+TEST_F(BoundCopy, TheLevelFieldsStayWithinOneTo65535)
+{
     TEXEStats& stats = *EXEStats;
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"0", "1", "Values must be between 1 and 65535"},
@@ -404,7 +441,8 @@ TEST_F(BoundCopy, TheLevelFieldsStayWithinOneTo65535) {
     }
 }
 
-TEST_F(BoundCopy, TheDialogKeepsItsContentsFromOneUseToTheNext) {
+TEST_F(BoundCopy, TheDialogKeepsItsContentsFromOneUseToTheNext)
+{
     EXPECT_EQ(EXEStats->ui->MaxLvl->text().toStdString(), "149");
     EXPECT_EQ(EXEStats->ui->TranLvl->text().toStdString(), "144");
     Make(Source.string(), Target.string(), "keep.ini", "keep.dat", "77", "66");

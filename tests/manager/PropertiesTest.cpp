@@ -15,20 +15,24 @@ namespace {
 class Properties : public ManagerTest {
 protected:
     // Shows the dialog as the action does and keeps what each control showed.
-    void Show() {
+    void Show()
+    {
         OnModal = [this](QWidget* form) {
             auto* dialog = static_cast<TFilePropertiesForm*>(form);
             dialog->show();
             Shown = dialog->ui.get();
             Rows.clear();
             BoldRows.clear();
-            for (auto [tree, rows] : {std::pair{dialog->ui->Scores, &Rows}, std::pair{dialog->ui->BoldScores, &BoldRows}})
+            for (auto [tree, rows] :
+                 {std::pair{dialog->ui->Scores, &Rows}, std::pair{dialog->ui->BoldScores, &BoldRows}})
                 for (int i = 0; i < tree->topLevelItemCount(); ++i) {
                     std::vector<std::string> row;
-                    for (int c = 0; c < tree->columnCount(); ++c) row.push_back(tree->topLevelItem(i)->text(c).toStdString());
+                    for (int c = 0; c < tree->columnCount(); ++c)
+                        row.push_back(tree->topLevelItem(i)->text(c).toStdString());
                     rows->push_back(row);
                 }
-            BoldsPageVisible = dialog->ui->PropertyPages->isTabVisible(dialog->ui->PropertyPages->indexOf(dialog->ui->Bolds));
+            BoldsPageVisible =
+                dialog->ui->PropertyPages->isTabVisible(dialog->ui->PropertyPages->indexOf(dialog->ui->Bolds));
             BoldColumnHidden = dialog->ui->Scores->isColumnHidden(3);
             CurrentPage = dialog->ui->PropertyPages->currentWidget() == dialog->ui->General;
             dialog->hide();
@@ -41,7 +45,8 @@ protected:
     bool BoldsPageVisible = false, BoldColumnHidden = false, CurrentPage = false;
 };
 
-TEST_F(Properties, BeforeAnyOpenShowsPlaceholders) {
+TEST_F(Properties, BeforeAnyOpenShowsPlaceholders)
+{
     Start();
     Show();
     ASSERT_NE(Shown, nullptr);
@@ -57,7 +62,8 @@ TEST_F(Properties, BeforeAnyOpenShowsPlaceholders) {
     EXPECT_TRUE(CurrentPage);
 }
 
-TEST_F(Properties, ShowsANameBeyondAsciiAsTheFileSystemSpellsIt) {
+TEST_F(Properties, ShowsANameBeyondAsciiAsTheFileSystemSpellsIt)
+{
     Start();
     Open(MakeSet("Caf\xC3\xA9.qxl", {TestRecord{}}));
     ASSERT_TRUE(Messages.empty());
@@ -66,11 +72,18 @@ TEST_F(Properties, ShowsANameBeyondAsciiAsTheFileSystemSpellsIt) {
     EXPECT_EQ(Shown->DATFileName->text(), QString::fromUtf8("Caf\xC3\xA9.qxl"));
 }
 
-TEST_F(Properties, ListsEveryLevelAgainstItsBoldTime) {
-    WriteFile(Dir / "p.qxi", "[FileInfo]\nAuthor=Ann\nVersion=1.1\nComments=Nice\n[BoldInfo]\nAuthor=Bo\nDate=2026\n"
-                             "[Bolds]\nLevel1=0\nLevel2=50\nLevel3=100\nLevel4=20\nLevel5=30\n");
-    WriteScores("p.qxl", {{"Level1", "A,0,500"}, {"Level2", "B,57,1570"}, {"Level3", "C,90,2400"}, {"Level4", "D"},
-                          {"Current Score", "4470"}, {"Highest Level", "5"}, {"Current Level", "4"}});
+TEST_F(Properties, ListsEveryLevelAgainstItsBoldTime)
+{
+    WriteFile(Dir / "p.qxi",
+              "[FileInfo]\nAuthor=Ann\nVersion=1.1\nComments=Nice\n[BoldInfo]\nAuthor=Bo\nDate=2026\n"
+              "[Bolds]\nLevel1=0\nLevel2=50\nLevel3=100\nLevel4=20\nLevel5=30\n");
+    WriteScores("p.qxl", {{"Level1", "A,0,500"},
+                          {"Level2", "B,57,1570"},
+                          {"Level3", "C,90,2400"},
+                          {"Level4", "D"},
+                          {"Current Score", "4470"},
+                          {"Highest Level", "5"},
+                          {"Current Level", "4"}});
     std::vector<TestRecord> records(5);
     for (int i = 0; i < 5; ++i) records[size_t(i)].Number = uint16_t(i + 1);
     Start();
@@ -91,9 +104,11 @@ TEST_F(Properties, ListsEveryLevelAgainstItsBoldTime) {
                                                            {"3", "90", "2400", "No"},
                                                            {"4", "???", "Unsolved", "No"},
                                                            {"5", "???", "Not Played", "No"}}));
-    EXPECT_EQ(BoldRows, (std::vector<std::vector<std::string>>{
-                            {"1", "---", "500"}, {"2", "50", "1500"}, {"3", "100", "2500"}, {"4", "20", "2200"},
-                            {"5", "30", "2800"}}));
+    EXPECT_EQ(BoldRows, (std::vector<std::vector<std::string>>{{"1", "---", "500"},
+                                                               {"2", "50", "1500"},
+                                                               {"3", "100", "2500"},
+                                                               {"4", "20", "2200"},
+                                                               {"5", "30", "2800"}}));
     uint32_t sum = 0;
     for (auto& row : BoldRows) sum += uint32_t(std::stoul(row[2]));
     EXPECT_EQ(Field(Shown->BoldScore), std::to_string(sum));
@@ -101,7 +116,8 @@ TEST_F(Properties, ListsEveryLevelAgainstItsBoldTime) {
     EXPECT_FALSE(BoldColumnHidden);
 }
 
-TEST_F(Properties, WithoutInfoHidesTheBoldColumnAndPageAndRowsAreFreshEachTime) {
+TEST_F(Properties, WithoutInfoHidesTheBoldColumnAndPageAndRowsAreFreshEachTime)
+{
     WriteScores("n.qxl", {{"Level1", "A,0,0"}});
     Start();
     MainForm->FShowRenameDlg = false;
@@ -117,14 +133,16 @@ TEST_F(Properties, WithoutInfoHidesTheBoldColumnAndPageAndRowsAreFreshEachTime) 
 
 class HelpTest : public ManagerTest {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         ManagerTest::TearDown();
         UnloadHelpLibrary();
     }
     std::string BinDir() const { return QX_TEST_BIN_DIR; }
 };
 
-TEST_F(HelpTest, TheHelpPathHasOnlyThePartsThatAreSet) {
+TEST_F(HelpTest, TheHelpPathHasOnlyThePartsThatAreSet)
+{
     THTMLHelp help(nullptr);
     EXPECT_EQ(help.GetHelpPath(), "");
     help.SetFileName("/p/QXLM.chm");
@@ -136,7 +154,8 @@ TEST_F(HelpTest, TheHelpPathHasOnlyThePartsThatAreSet) {
     EXPECT_EQ(help.GetHelpPath(), "/p/QXLM.chm::/Files\\QXLM.htm");
 }
 
-TEST_F(HelpTest, TheHelpFileIsFoundBeforeTheLibraryIsMissed) {
+TEST_F(HelpTest, TheHelpFileIsFoundBeforeTheLibraryIsMissed)
+{
     UnloadHelpLibrary();
     Start();
     RunHandler([] { MainForm->HelpClick(); });
@@ -149,7 +168,8 @@ TEST_F(HelpTest, TheHelpFileIsFoundBeforeTheLibraryIsMissed) {
     EXPECT_EQ(Messages[0].Text.rfind("The HTML Help Viewer is not installed. ", 0), 0u);
 }
 
-TEST_F(HelpTest, PrefersQXToolsChm) {
+TEST_F(HelpTest, PrefersQXToolsChm)
+{
     WriteFile(ExeDir / "QXTools.chm", "x");
     WriteFile(ExeDir / "QXLM.chm", "x");
     Start();
@@ -161,7 +181,8 @@ TEST_F(HelpTest, PrefersQXToolsChm) {
     EXPECT_EQ(MainForm->HTMLHelp->FileName(), (ExeDir / "QXLM.chm").string());
 }
 
-TEST_F(HelpTest, ShowsTheTopicOfTheBuiltHelpFileInAViewer) {
+TEST_F(HelpTest, ShowsTheTopicOfTheBuiltHelpFileInAViewer)
+{
 #ifndef QX_HELP_BUILT
     GTEST_SKIP() << "this build makes no help library (chmlib or chmcmd missing)";
 #endif
@@ -189,7 +210,8 @@ TEST_F(HelpTest, ShowsTheTopicOfTheBuiltHelpFileInAViewer) {
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
 }
 
-TEST_F(HelpTest, ClosingTheMainWindowEndsTheProgramWhileAHelpWindowIsOpen) {
+TEST_F(HelpTest, ClosingTheMainWindowEndsTheProgramWhileAHelpWindowIsOpen)
+{
 #ifndef QX_HELP_BUILT
     GTEST_SKIP() << "this build makes no help library (chmlib or chmcmd missing)";
 #endif
@@ -205,7 +227,8 @@ TEST_F(HelpTest, ClosingTheMainWindowEndsTheProgramWhileAHelpWindowIsOpen) {
         MainForm->show();
         RunHandler([] { MainForm->HelpClick(); });
         THTMLHelp& help = *MainForm->HTMLHelp;
-        QPointer<QWidget> viewer = reinterpret_cast<QWidget*>(help.DoHtmlHelp(help.GetHelpPath().c_str(), HH_DISPLAY_TOPIC, 0));
+        QPointer<QWidget> viewer =
+            reinterpret_cast<QWidget*>(help.DoHtmlHelp(help.GetHelpPath().c_str(), HH_DISPLAY_TOPIC, 0));
         ASSERT_FALSE(viewer.isNull());
         ASSERT_TRUE(viewer->isVisible());
         // The program's loop, as its main block runs it: it must end when the main window closes.

@@ -122,12 +122,11 @@ TEST_F(QuibfixDialogue, UnpatchesAPatchedFile)
 {
     put("q.exe", standIn().patched);
     EXPECT_EQ(run("q.exe y back"), 0);
-    EXPECT_EQ(transcript,
-              Banner + AskIn + Opened +
-                  "q.exe has been recognized as a quibfix-patched QUIBS.EXE file.\n"
-                  "Proceed to unpatch (revert back to original QUIBS.EXE) (Y/N)? " +
-                  "\nEnter pathname to save this unpatched QUIBS.EXE to: " +
-                  "\nWriting to file back.exe...success!\n" + succeeded("q.exe"));
+    EXPECT_EQ(transcript, Banner + AskIn + Opened +
+                              "q.exe has been recognized as a quibfix-patched QUIBS.EXE file.\n"
+                              "Proceed to unpatch (revert back to original QUIBS.EXE) (Y/N)? " +
+                              "\nEnter pathname to save this unpatched QUIBS.EXE to: " +
+                              "\nWriting to file back.exe...success!\n" + succeeded("q.exe"));
     EXPECT_EQ(get("back.exe"), standIn().unpatched);
 }
 
@@ -186,8 +185,8 @@ TEST_F(QuibfixDialogue, AnUnrecognisedFileCanBeForcedToEitherForm)
         EXPECT_EQ(transcript.substr(0, (Banner + AskIn + Opened + notValid("junk.exe") + AskPU +
                                         "please enter either p or u.\n" + AskPU)
                                            .size()),
-                  Banner + AskIn + Opened + notValid("junk.exe") + AskPU +
-                      "please enter either p or u.\n" + AskPU);
+                  Banner + AskIn + Opened + notValid("junk.exe") + AskPU + "please enter either p or u.\n" +
+                      AskPU);
         Bytes out = get("out.exe");
         ASSERT_EQ(out.size(), s.forms.runs.back().end());
         for (const qxforms::PatchRun& run : s.forms.runs) {
@@ -216,8 +215,8 @@ TEST_F(QuibfixDialogue, ReplacesAnExistingFileThroughATemporaryFile)
     put("quibs.exe", standIn().unpatched);
     put("out.exe", Bytes(10, 0x77));
     EXPECT_EQ(run("quibs y out y"), 0);
-    EXPECT_EQ(transcript, Banner + AskIn + Opened + original("quibs.exe") + AskOutPatched +
-                              AskOverwrite + "\nCreating temporary file...success!\n"
+    EXPECT_EQ(transcript, Banner + AskIn + Opened + original("quibs.exe") + AskOutPatched + AskOverwrite +
+                              "\nCreating temporary file...success!\n"
                               "Now writing to temporary file 42...success!\n"
                               "Now deleting your old out.exe file...success!\n"
                               "And finally, renaming the new file 42 to out.exe...success!\n" +
@@ -287,9 +286,10 @@ TEST_F(QuibfixDialogue, AFailedDeleteLeavesTheOldFileAndNamesTheNewOne)
     put("out.exe", Bytes(10, 0x77));
     files_.remove = [](const char*) { return -1; };
     EXPECT_EQ(run("quibs y out y"), -1);
-    const std::string tail = "Now deleting your old out.exe file...\nError! Cannot delete file!\n"
-                             "\nAs a result, the new file has been written to 42 instead of out.exe.\n" +
-                             Sorry;
+    const std::string tail =
+        "Now deleting your old out.exe file...\nError! Cannot delete file!\n"
+        "\nAs a result, the new file has been written to 42 instead of out.exe.\n" +
+        Sorry;
     ASSERT_GE(transcript.size(), tail.size());
     EXPECT_EQ(transcript.substr(transcript.size() - tail.size()), tail) << "no closing line follows";
     EXPECT_EQ(get("out.exe"), Bytes(10, 0x77));
@@ -302,10 +302,11 @@ TEST_F(QuibfixDialogue, AFailedRenameNamesTheNewFile)
     put("out.exe", Bytes(10, 0x77));
     files_.rename = [](const char*, const char*) { return -1; };
     EXPECT_EQ(run("quibs y out y"), -1);
-    const std::string tail = "Now deleting your old out.exe file...success!\n"
-                             "And finally, renaming the new file 42 to out.exe...FAILED!\n"
-                             "\nAs a result, the new file has been written to 42 instead of out.exe.\n" +
-                             Sorry;
+    const std::string tail =
+        "Now deleting your old out.exe file...success!\n"
+        "And finally, renaming the new file 42 to out.exe...FAILED!\n"
+        "\nAs a result, the new file has been written to 42 instead of out.exe.\n" +
+        Sorry;
     ASSERT_GE(transcript.size(), tail.size());
     EXPECT_EQ(transcript.substr(transcript.size() - tail.size()), tail);
     EXPECT_FALSE(has("out.exe"));
@@ -320,9 +321,10 @@ TEST_F(QuibfixDialogue, AFailedTemporaryFileLeavesTheOldFileUntouched)
         return std::strcmp(m, "wbx") == 0 ? std::fopen("/dev/full", "wb") : real(n, m);
     };
     EXPECT_EQ(run("quibs y out y n"), -1);
-    const std::string tail = "Now writing to temporary file 42...\nError while writing to temporary file 42!\n"
-                             "Program must directly overwrite out.exe! Proceed (Y/N)? " +
-                             failed("quibs.exe");
+    const std::string tail =
+        "Now writing to temporary file 42...\nError while writing to temporary file 42!\n"
+        "Program must directly overwrite out.exe! Proceed (Y/N)? " +
+        failed("quibs.exe");
     ASSERT_GE(transcript.size(), tail.size());
     EXPECT_EQ(transcript.substr(transcript.size() - tail.size()), tail);
     EXPECT_EQ(get("out.exe"), Bytes(10, 0x77));
@@ -352,8 +354,9 @@ TEST_F(QuibfixDialogue, AFailedDirectWriteLosesNothing)
         };
         EXPECT_EQ(run(existing ? "quibs y out y y" : "quibs y out"), -1);
         files_ = saved;
-        const std::string tail = "\nWriting to file out.exe...\nError writing to file out.exe! Program gives up!\n" +
-                                 failed("quibs.exe");
+        const std::string tail =
+            "\nWriting to file out.exe...\nError writing to file out.exe! Program gives up!\n" +
+            failed("quibs.exe");
         ASSERT_GE(transcript.size(), tail.size());
         EXPECT_EQ(transcript.substr(transcript.size() - tail.size()), tail);
         if (existing)
@@ -367,8 +370,9 @@ TEST_F(QuibfixDialogue, InsistsOnAPathnameThatCanBeCreated)
 {
     put("quibs.exe", standIn().unpatched);
     EXPECT_EQ(run("quibs y nowhere\\x good"), 0);
-    EXPECT_NE(transcript.find(AskOutPatched + "\nTrouble creating new file nowhere\\x.exe. You must try a "
-                                              "different pathname.\n" +
+    EXPECT_NE(transcript.find(AskOutPatched +
+                              "\nTrouble creating new file nowhere\\x.exe. You must try a "
+                              "different pathname.\n" +
                               AskOutPatched),
               std::string::npos);
     EXPECT_EQ(get("good.exe"), standIn().patched);
@@ -385,8 +389,10 @@ TEST_F(QuibfixDialogue, PipesAndDevicesAreNoProgramFiles)
     EXPECT_EQ(run("/dev/./zero n"), -1);
     EXPECT_EQ(transcript, Banner + AskIn + "\nError opening /dev/./zero for input!" + Retry);
     EXPECT_EQ(run("quibs y pipe good"), 0);
-    EXPECT_NE(transcript.find(AskOutPatched + "\nTrouble creating new file pipe.exe. You must try a "
-                                              "different pathname.\n" + AskOutPatched),
+    EXPECT_NE(transcript.find(AskOutPatched +
+                              "\nTrouble creating new file pipe.exe. You must try a "
+                              "different pathname.\n" +
+                              AskOutPatched),
               std::string::npos)
         << transcript;
     EXPECT_EQ(get("good.exe"), standIn().patched);
@@ -465,8 +471,8 @@ TEST_F(QuibfixDialogue, TheWrittenFileKeepsThePermissionsToRunIt)
     } cases[] = {
         {"a new file", false, perms::none, false, "quibs y out", rwxr_xr_x},
         {"through a temporary file", true, rwx__x___, false, "quibs y out y", rwx__x___},
-        {"through a temporary file, replacing one that does not run", true, rw_______, false,
-         "quibs y out y", rw_______},
+        {"through a temporary file, replacing one that does not run", true, rw_______, false, "quibs y out y",
+         rw_______},
         {"written directly over an existing file", true, rwx__x___, true, "quibs y out y y", rwx__x___},
     };
     const mode_t oldMask = umask(022);
@@ -537,9 +543,10 @@ TEST_F(QuibfixDialogue, ALinkAtTheOutputNameIsReplacedNeverWrittenThrough)
 {
     const LinkTargets targets;
     const fs::path link = dir_.path() / "link.exe";
-    const std::string directTail = "Program must directly overwrite link.exe! Proceed (Y/N)? "
-                                   "\nError writing to file link.exe! Program gives up!\n" +
-                                   failed("quibs.exe");
+    const std::string directTail =
+        "Program must directly overwrite link.exe! Proceed (Y/N)? "
+        "\nError writing to file link.exe! Program gives up!\n" +
+        failed("quibs.exe");
     for (const fs::path& target : {targets.missing, targets.kept}) {
         SCOPED_TRACE(target == targets.kept ? "a link to a file" : "a link that leads nowhere");
         put("quibs.exe", standIn().unpatched);
@@ -614,16 +621,11 @@ TEST_F(QuibfixDialogue, FilesAreReadButNeverWrittenThroughALink)
 TEST(AddDefaultExtension, AppendsExeWhenTheLastPartHasNoDot)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"quibs", "quibs.exe"},
-        {"quibs.", "quibs."},
-        {"quibs.bin", "quibs.bin"},
-        {"dir.x\\quibs", "dir.x\\quibs.exe"},
-        {"a\\b.c\\d", "a\\b.c\\d.exe"},
-        {"C:quibs", "C:quibs.exe"},
-        {"C:dir\\q", "C:dir\\q.exe"},
-        {"x.y:z", "x.y:z.exe"},
-        {"dir\\x.y:z", "dir\\x.y:z"},
-        {"dir.x/quibs", "dir.x/quibs"},  // a slash is no separator
+        {"quibs", "quibs.exe"},         {"quibs.", "quibs."},
+        {"quibs.bin", "quibs.bin"},     {"dir.x\\quibs", "dir.x\\quibs.exe"},
+        {"a\\b.c\\d", "a\\b.c\\d.exe"}, {"C:quibs", "C:quibs.exe"},
+        {"C:dir\\q", "C:dir\\q.exe"},   {"x.y:z", "x.y:z.exe"},
+        {"dir\\x.y:z", "dir\\x.y:z"},   {"dir.x/quibs", "dir.x/quibs"},  // a slash is no separator
     };
     for (const auto& [typed, expected] : cases) {
         char name[quibfix::NameBufferSize] = {};
@@ -654,27 +656,19 @@ TEST_F(QuibfixTempFile, NumbersFollowTheProcessIdAndSkipExistingFiles)
         const char* outName;
         const char* temp;
     } cases[] = {
-        {41, {}, "out.exe", "42"},
-        {32766, {}, "out.exe", "32767"},
-        {32767, {}, "out.exe", "1"},
-        {65535, {}, "out.exe", "1"},
-        {100000, {}, "out.exe", "1697"},
-        {41, {"42", "43"}, "out.exe", "44"},
-        {32766, {"32767"}, "out.exe", "1"},
-        {41, {}, "C:out.exe", "C:42"},
+        {41, {}, "out.exe", "42"},          {32766, {}, "out.exe", "32767"}, {32767, {}, "out.exe", "1"},
+        {65535, {}, "out.exe", "1"},        {100000, {}, "out.exe", "1697"}, {41, {"42", "43"}, "out.exe", "44"},
+        {32766, {"32767"}, "out.exe", "1"}, {41, {}, "C:out.exe", "C:42"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.temp);
-        for (const auto& e : fs::directory_iterator(dir_.path()))
-            fs::remove_all(e.path());
-        for (const char* e : c.existing)
-            put(e, Bytes(4, 9));
+        for (const auto& e : fs::directory_iterator(dir_.path())) fs::remove_all(e.path());
+        for (const char* e : c.existing) put(e, Bytes(4, 9));
         quibfix::Patcher* p = nullptr;
         ASSERT_EQ(make(c.pid, c.outName, p), 0);
         EXPECT_STREQ(p->tempName, c.temp);
         ASSERT_NE(p->outFile, nullptr);
-        for (const char* e : c.existing)
-            EXPECT_EQ(get(e), Bytes(4, 9));
+        for (const char* e : c.existing) EXPECT_EQ(get(e), Bytes(4, 9));
     }
 }
 

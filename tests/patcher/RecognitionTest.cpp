@@ -27,8 +27,7 @@ Bytes written(const Bytes& source, const quibfix::PatchTemplate& tmpl)
 
 Bytes withTail(Bytes bytes, std::size_t extra)
 {
-    for (std::size_t i = 0; i < extra; ++i)
-        bytes.push_back(std::uint8_t(0xA0 + i));
+    for (std::size_t i = 0; i < extra; ++i) bytes.push_back(std::uint8_t(0xA0 + i));
     return bytes;
 }
 
@@ -52,8 +51,7 @@ TEST(IdentifyFile, TellsTheFormBySizeAndTemplates)
         {"larger, other bytes", withTail(lookalike, 3), 0},
         {"empty", {}, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(identify(c.file), c.status) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(identify(c.file), c.status) << c.name;
 }
 
 TEST(IdentifyFile, EveryByteOfEveryRunCounts)

@@ -63,12 +63,14 @@ TEST(TemplateElements, EndMarkerZeroSkipAndCutStreams)
               quibfix::TemplateElement::End);
 
     // A stream that stops inside an element or before its end marker is no template.
-    const Bytes cut[] = {{}, {0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x01},
+    const Bytes cut[] = {{},
+                         {0xFF},
+                         {0xFF, 0xFF, 0x00},
+                         {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x01},
                          {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
     for (const Bytes& c : cut) {
         std::size_t at = 0;
-        EXPECT_EQ(quibfix::nextTemplateElement({c.data(), c.size()}, at).kind,
-                  quibfix::TemplateElement::Truncated)
+        EXPECT_EQ(quibfix::nextTemplateElement({c.data(), c.size()}, at).kind, quibfix::TemplateElement::Truncated)
             << c.size() << " bytes";
     }
 }
@@ -93,8 +95,7 @@ TEST(CutRuns, EqualStretchesOfOneOrTwoBytesStayInsideARun)
     for (const RunCase& c : cases) {
         Bytes unpatched(20, 0x00);
         Bytes patched = unpatched;
-        for (std::size_t i : c.differing)
-            patched[i] = 0x01;
+        for (std::size_t i : c.differing) patched[i] = 0x01;
         std::vector<PatchRun> runs = qxforms::cutRuns(unpatched, patched);
         std::vector<std::pair<std::uint32_t, std::size_t>> got;
         for (const PatchRun& r : runs) {
@@ -102,7 +103,8 @@ TEST(CutRuns, EqualStretchesOfOneOrTwoBytesStayInsideARun)
             EXPECT_EQ(r.unpatched, Bytes(unpatched.begin() + r.offset, unpatched.begin() + r.end()));
             EXPECT_EQ(r.patched, Bytes(patched.begin() + r.offset, patched.begin() + r.end()));
         }
-        EXPECT_EQ(got, c.runs) << "first differing byte " << (c.differing.empty() ? -1 : int(*c.differing.begin()));
+        EXPECT_EQ(got, c.runs) << "first differing byte "
+                               << (c.differing.empty() ? -1 : int(*c.differing.begin()));
     }
 }
 
@@ -120,10 +122,8 @@ TEST(EncodeTemplate, SkipsToEachRunListsItsBytesAndEndsAtTheFileSize)
     ASSERT_EQ(runs.size(), 2u);
 
     const Bytes endMarker(8, 0xFF);
-    Bytes expectUnpatched = {0xFF, 0xFF, 0x01, 0x2C, 0xFF, 0x00, 0x01, 0xFF, 0x03, 0x10,
-                             0xFF, 0xFF, 0x06, 0x9E};
-    Bytes expectPatched = {0xFF, 0xFF, 0x01, 0x2C, 0x02, 0x03, 0xFF, 0x03, 0xFF, 0x00,
-                           0xFF, 0xFF, 0x06, 0x9E};
+    Bytes expectUnpatched = {0xFF, 0xFF, 0x01, 0x2C, 0xFF, 0x00, 0x01, 0xFF, 0x03, 0x10, 0xFF, 0xFF, 0x06, 0x9E};
+    Bytes expectPatched = {0xFF, 0xFF, 0x01, 0x2C, 0x02, 0x03, 0xFF, 0x03, 0xFF, 0x00, 0xFF, 0xFF, 0x06, 0x9E};
     expectUnpatched.insert(expectUnpatched.end(), endMarker.begin(), endMarker.end());
     expectPatched.insert(expectPatched.end(), endMarker.begin(), endMarker.end());
     EXPECT_EQ(qxforms::encodeTemplate(runs, qxforms::Form::Unpatched, 2000), expectUnpatched);
@@ -153,10 +153,8 @@ TEST(EncodeTemplate, BothTemplatesHoldTheSameSkipsAndDifferOnlyInLiterals)
     EXPECT_EQ(literalsU, literalsP);
     std::size_t runBytes = 0;
     std::uint64_t covered = 0;
-    for (const PatchRun& r : s.forms.runs)
-        runBytes += r.unpatched.size();
-    for (std::uint32_t d : skipsU)
-        covered += d;
+    for (const PatchRun& r : s.forms.runs) runBytes += r.unpatched.size();
+    for (std::uint32_t d : skipsU) covered += d;
     EXPECT_EQ(literalsU, runBytes);
     EXPECT_EQ(covered + runBytes, s.forms.fileSize) << "the last skip ends at the file size";
     // The stand-in pair reaches every skip size.
@@ -194,8 +192,8 @@ TEST(MakeForms, RefusesFormsThatCannotBeSwitchedSafely)
     const BrokenForms cases[] = {
         {"sizes differ", [](Bytes& u, Bytes&, std::size_t) { u.push_back(0); }, "differ in size"},
         {"identical", [](Bytes& u, Bytes& p, std::size_t) { p = u; }, "identical"},
-        {"no marker in the patched form",
-         [](Bytes&, Bytes& p, std::size_t b) { p[b] ^= 0x20; }, "patched program file holds the binding marker 0 times"},
+        {"no marker in the patched form", [](Bytes&, Bytes& p, std::size_t b) { p[b] ^= 0x20; },
+         "patched program file holds the binding marker 0 times"},
         {"a second marker",
          [](Bytes& u, Bytes& p, std::size_t b) {
              std::copy(u.begin() + b, u.begin() + b + 16, u.begin() + 0x20000);
@@ -203,12 +201,10 @@ TEST(MakeForms, RefusesFormsThatCannotBeSwitchedSafely)
          },
          "2 times"},
         {"a run inside a place",
-         [](Bytes&, Bytes& p, std::size_t b) {
-             p[b + qxforms::gameBindingLayout().places[1].offsetInBlock] ^= 1;
-         },
+         [](Bytes&, Bytes& p, std::size_t b) { p[b + qxforms::gameBindingLayout().places[1].offsetInBlock] ^= 1; },
          "overlaps SettingsSectionField"},
-        {"a run 158 bytes before the block",
-         [](Bytes&, Bytes& p, std::size_t b) { p[b - 159] ^= 1; }, "lies 158 bytes from binding marker"},
+        {"a run 158 bytes before the block", [](Bytes&, Bytes& p, std::size_t b) { p[b - 159] ^= 1; },
+         "lies 158 bytes from binding marker"},
         {"a run 158 bytes after the last place",
          [](Bytes&, Bytes& p, std::size_t b) { p[b + placesEnd() + 158] ^= 1; },
          "lies 158 bytes from LastLevelValue3"},
@@ -249,9 +245,8 @@ TEST(QxformsTool, FailsAndWritesNothingWhenTheFormsDiffer)
     writeBytes(dir.path() / "u.bin", u);
     writeBytes(dir.path() / "p.bin", p);
     const std::string base = std::string(QXFORMS_TOOL) + " generate --unpatched " +
-                             (dir.path() / "u.bin").string() + " --patched " +
-                             (dir.path() / "p.bin").string() + " --out " +
-                             (dir.path() / "out").string() + " 2>/dev/null >/dev/null";
+                             (dir.path() / "u.bin").string() + " --patched " + (dir.path() / "p.bin").string() +
+                             " --out " + (dir.path() / "out").string() + " 2>/dev/null >/dev/null";
     int status = std::system(base.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out" / "qx_patch_templates.cpp"));

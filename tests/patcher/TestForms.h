@@ -72,8 +72,7 @@ inline Bytes contentsOf(std::FILE* f)
     std::rewind(f);
     Bytes bytes;
     int c;
-    while ((c = std::fgetc(f)) != EOF)
-        bytes.push_back(std::uint8_t(c));
+    while ((c = std::fgetc(f)) != EOF) bytes.push_back(std::uint8_t(c));
     return bytes;
 }
 

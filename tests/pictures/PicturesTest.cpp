@@ -14,12 +14,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes readFile(const std::string& name) {
+Bytes readFile(const std::string& name)
+{
     std::ifstream f(std::string(QX_ART_DIR) + "/" + name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(f), {});
 }
 
-uint32_t le(const Bytes& b, size_t at, int n) {
+uint32_t le(const Bytes& b, size_t at, int n)
+{
     uint32_t v = 0;
     for (int i = n - 1; i >= 0; --i) v = (v << 8) | b.at(at + size_t(i));
     return v;
@@ -28,14 +30,15 @@ uint32_t le(const Bytes& b, size_t at, int n) {
 struct Dib {
     int width = 0, height = 0, bits = 0;
     uint32_t colourCount = 0, compression = 0, planes = 0;
-    std::vector<uint32_t> colours; // 0xRRGGBB
-    std::vector<uint8_t> index;    // top-down, one value per pixel
+    std::vector<uint32_t> colours;  // 0xRRGGBB
+    std::vector<uint8_t> index;  // top-down, one value per pixel
     uint32_t rgb(int x, int y) const { return colours.at(index.at(size_t(y) * width + x)); }
     uint8_t at(int x, int y) const { return index.at(size_t(y) * width + x); }
 };
 
 // Decodes a packed device-independent bitmap starting at `at`.
-Dib decodeDib(const Bytes& b, size_t at) {
+Dib decodeDib(const Bytes& b, size_t at)
+{
     Dib d;
     EXPECT_EQ(le(b, at, 4), 40u);
     d.width = int(le(b, at + 4, 4));
@@ -46,12 +49,12 @@ Dib decodeDib(const Bytes& b, size_t at) {
     d.colourCount = le(b, at + 32, 4);
     uint32_t n = d.colourCount ? d.colourCount : (1u << d.bits);
     size_t p = at + 40;
-    for (uint32_t i = 0; i < n; ++i, p += 4) d.colours.push_back(le(b, p, 3)); // blue, green, red bytes
+    for (uint32_t i = 0; i < n; ++i, p += 4) d.colours.push_back(le(b, p, 3));  // blue, green, red bytes
     size_t row = size_t(4 * ((d.width * d.bits + 31) / 32));
     EXPECT_EQ(b.size(), p + row * size_t(d.height)) << "pixel data does not fill the file exactly";
     d.index.assign(size_t(d.width) * d.height, 0);
     for (int y = 0; y < d.height; ++y) {
-        size_t r = p + row * size_t(d.height - 1 - y); // stored bottom-up
+        size_t r = p + row * size_t(d.height - 1 - y);  // stored bottom-up
         for (int x = 0; x < d.width; ++x) {
             uint8_t v = d.bits == 4 ? uint8_t((b.at(r + x / 2) >> (x % 2 ? 0 : 4)) & 15)
                                     : uint8_t((b.at(r + x / 8) >> (7 - x % 8)) & 1);
@@ -61,7 +64,8 @@ Dib decodeDib(const Bytes& b, size_t at) {
     return d;
 }
 
-Dib readBmp(const std::string& name) {
+Dib readBmp(const std::string& name)
+{
     Bytes b = readFile(name);
     if (b.size() < 54) {
         ADD_FAILURE() << name << " is missing or too short";
@@ -87,24 +91,28 @@ struct Cell {
     uint32_t operator()(int x, int y) const { return d.rgb(32 * (code >> 4) + x, 32 * (code & 15) + y); }
 };
 
-bool sameCell(const Dib& d, int a, int b) {
+bool sameCell(const Dib& d, int a, int b)
+{
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            if (Cell{d, a}(x, y) != Cell{d, b}(x, y)) return false;
+            if (Cell{d, a}(x, y) != Cell{d, b}(x, y))
+                return false;
     return true;
 }
 
 const char* const Sheets[] = {"OBJ32_4.bmp", "OBJ32_4E.bmp", "OBJ32_1.bmp"};
 
-TEST(PictureFiles, HaveTheSizesAndColourDepthsTheGameExpects) {
-    struct Case { const char* name; int w, h, bits; std::vector<uint32_t> colours; };
+TEST(PictureFiles, HaveTheSizesAndColourDepthsTheGameExpects)
+{
+    struct Case {
+        const char* name;
+        int w, h, bits;
+        std::vector<uint32_t> colours;
+    };
     const Case cases[] = {
-        {"OBJ32_4.bmp", 416, 512, 4, Sixteen},
-        {"OBJ32_4E.bmp", 416, 512, 4, Sixteen},
-        {"OBJ32_1.bmp", 416, 512, 1, BlackWhite},
-        {"INFOWND.bmp", 154, 300, 4, Sixteen},
-        {"QUIBEND.bmp", 288, 288, 4, Sixteen},
-        {"BACKGROUND.bmp", 237, 196, 1, {}},
+        {"OBJ32_4.bmp", 416, 512, 4, Sixteen},    {"OBJ32_4E.bmp", 416, 512, 4, Sixteen},
+        {"OBJ32_1.bmp", 416, 512, 1, BlackWhite}, {"INFOWND.bmp", 154, 300, 4, Sixteen},
+        {"QUIBEND.bmp", 288, 288, 4, Sixteen},    {"BACKGROUND.bmp", 237, 196, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,12 +122,15 @@ TEST(PictureFiles, HaveTheSizesAndColourDepthsTheGameExpects) {
         EXPECT_EQ(d.bits, c.bits);
         EXPECT_EQ(d.planes, 1u);
         EXPECT_EQ(d.compression, 0u);
-        if (!c.colours.empty()) EXPECT_EQ(d.colours, c.colours);
-        else EXPECT_EQ(d.colours.size(), 2u);
+        if (!c.colours.empty())
+            EXPECT_EQ(d.colours, c.colours);
+        else
+            EXPECT_EQ(d.colours.size(), 2u);
     }
 }
 
-TEST(TileSheets, MoverCellsAreTheirCompositeOverFloor) {
+TEST(TileSheets, MoverCellsAreTheirCompositeOverFloor)
+{
     for (const char* name : Sheets) {
         SCOPED_TRACE(name);
         Dib d = readBmp(name);
@@ -129,13 +140,15 @@ TEST(TileSheets, MoverCellsAreTheirCompositeOverFloor) {
             int wrong = 0;
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x)
-                    if (own(x, y) != ((floor(x, y) | mask(x, y)) & sprite(x, y))) ++wrong;
+                    if (own(x, y) != ((floor(x, y) | mask(x, y)) & sprite(x, y)))
+                        ++wrong;
             EXPECT_EQ(wrong, 0) << "code " << std::hex << code;
         }
     }
 }
 
-TEST(TileSheets, SpritesLieInsidePureBlackAndWhiteMasks) {
+TEST(TileSheets, SpritesLieInsidePureBlackAndWhiteMasks)
+{
     for (const char* name : Sheets) {
         SCOPED_TRACE(name);
         Dib d = readBmp(name);
@@ -145,9 +158,12 @@ TEST(TileSheets, SpritesLieInsidePureBlackAndWhiteMasks) {
             int impure = 0, outside = 0, covered = 0;
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x) {
-                    if (mask(x, y) != Black && mask(x, y) != White) ++impure;
-                    if (mask(x, y) != White && sprite(x, y) != White) ++outside;
-                    if (mask(x, y) == White) ++covered;
+                    if (mask(x, y) != Black && mask(x, y) != White)
+                        ++impure;
+                    if (mask(x, y) != White && sprite(x, y) != White)
+                        ++outside;
+                    if (mask(x, y) == White)
+                        ++covered;
                 }
             EXPECT_EQ(impure, 0) << "mask of " << std::hex << code;
             EXPECT_EQ(outside, 0) << "sprite of " << std::hex << code << " spills out of its mask";
@@ -157,7 +173,8 @@ TEST(TileSheets, SpritesLieInsidePureBlackAndWhiteMasks) {
     }
 }
 
-TEST(TileSheets, EveryBoardCodeHasAPictureOfItsOwn) {
+TEST(TileSheets, EveryBoardCodeHasAPictureOfItsOwn)
+{
     for (const char* name : Sheets) {
         SCOPED_TRACE(name);
         Dib d = readBmp(name);
@@ -165,13 +182,15 @@ TEST(TileSheets, EveryBoardCodeHasAPictureOfItsOwn) {
         bool lowRes = std::string(name) == "OBJ32_4E.bmp";
         for (int a = 0; a <= 0x6F; ++a)
             for (int b = a + 1; b <= 0x6F; ++b) {
-                if (a == 0x20 || b == 0x20 || (lowRes && a == 0x00 && b == 0x38)) continue;
+                if (a == 0x20 || b == 0x20 || (lowRes && a == 0x00 && b == 0x38))
+                    continue;
                 EXPECT_FALSE(sameCell(d, a, b)) << std::hex << "codes " << a << " and " << b << " look alike";
             }
     }
 }
 
-TEST(TileSheets, CreaturesAreTurnedToFaceTheirWay) {
+TEST(TileSheets, CreaturesAreTurnedToFaceTheirWay)
+{
     Dib d = readBmp("OBJ32_4.bmp");
     ASSERT_EQ(d.width, 416);
     // Facing 0 north, 1 west, 2 south, 3 east: each is the north picture turned a quarter more
@@ -184,8 +203,13 @@ TEST(TileSheets, CreaturesAreTurnedToFaceTheirWay) {
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x) {
                     int sx = x, sy = y;
-                    for (int t = 0; t < facing; ++t) { int nx = 31 - sy; sy = sx; sx = nx; }
-                    if (m(x, y) != n(sx, sy)) ++wrong;
+                    for (int t = 0; t < facing; ++t) {
+                        int nx = 31 - sy;
+                        sy = sx;
+                        sx = nx;
+                    }
+                    if (m(x, y) != n(sx, sy))
+                        ++wrong;
                 }
             EXPECT_EQ(wrong, 0) << "kind " << kind << " facing " << facing;
         }
@@ -194,13 +218,15 @@ TEST(TileSheets, CreaturesAreTurnedToFaceTheirWay) {
 }
 
 // The low-resolution sheet has no picture of its own for CoolingBlock: its cell shows Floor.
-TEST(TileSheets, LowResolutionSheetShowsFloorForCoolingBlock) {
+TEST(TileSheets, LowResolutionSheetShowsFloorForCoolingBlock)
+{
     Dib e = readBmp("OBJ32_4E.bmp");
     ASSERT_EQ(e.width, 416);
     EXPECT_TRUE(sameCell(e, 0x38, 0x00));
 }
 
-TEST(DigitImages, AreSevenSegmentFiguresInThePackedLayout) {
+TEST(DigitImages, AreSevenSegmentFiguresInThePackedLayout)
+{
     Bytes b = readFile("DIGITS200.dib");
     ASSERT_EQ(b.size(), 104u + 276u * 24u);
     Dib d = decodeDib(b, 0);
@@ -218,14 +244,15 @@ TEST(DigitImages, AreSevenSegmentFiguresInThePackedLayout) {
     };
     // Sample points of segments a (top), b, c, d (bottom), e, f, g (middle).
     const int sx[7] = {8, 14, 14, 8, 3, 3, 8}, sy[7] = {2, 6, 16, 21, 16, 6, 11};
-    const char* const lit[12] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc",
-                                 "abcdefg", "abcdfg", "", "g"};
+    const char* const lit[12] = {"abcdef", "bc",  "abdeg",   "abcdg",  "bcfg", "acdfg",
+                                 "acdefg", "abc", "abcdefg", "abcdfg", "",     "g"};
     for (int k = 0; k < 24; ++k) {
         bool hl = k >= 12;
         const uint8_t on = hl ? 11 : 10, off = hl ? 3 : 2;
         std::string want = lit[k % 12], got;
         for (int s = 0; s < 7; ++s)
-            if (pixel(k, sx[s], sy[s]) == on) got += char('a' + s);
+            if (pixel(k, sx[s], sy[s]) == on)
+                got += char('a' + s);
         EXPECT_EQ(got, want) << "image " << k;
         std::set<uint8_t> used;
         for (int y = 0; y < 23; ++y)
@@ -243,10 +270,13 @@ TEST(DigitImages, AreSevenSegmentFiguresInThePackedLayout) {
     }
 }
 
-TEST(InfoPanel, LeavesBlackWellsWhereItsChildWindowsSit) {
+TEST(InfoPanel, LeavesBlackWellsWhereItsChildWindowsSit)
+{
     Dib d = readBmp("INFOWND.bmp");
     ASSERT_EQ(d.width, 154);
-    struct Place { int x, y, w, h; };
+    struct Place {
+        int x, y, w, h;
+    };
     for (Place p : {Place{45, 34, 55, 29}, {45, 96, 55, 29}, {45, 186, 55, 29}, {13, 221, 128, 64}}) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
         for (int y = p.y; y < p.y + p.h; ++y)
@@ -257,7 +287,8 @@ TEST(InfoPanel, LeavesBlackWellsWhereItsChildWindowsSit) {
     }
 }
 
-uint32_t crc32(const uint8_t* p, size_t n) {
+uint32_t crc32(const uint8_t* p, size_t n)
+{
     uint32_t c = 0xFFFFFFFFu;
     for (size_t i = 0; i < n; ++i) {
         c ^= p[i];
@@ -266,16 +297,19 @@ uint32_t crc32(const uint8_t* p, size_t n) {
     return ~c;
 }
 
-uint32_t be32(const Bytes& b, size_t at) {
-    return (uint32_t(b.at(at)) << 24) | (uint32_t(b.at(at + 1)) << 16) | (uint32_t(b.at(at + 2)) << 8) | b.at(at + 3);
+uint32_t be32(const Bytes& b, size_t at)
+{
+    return (uint32_t(b.at(at)) << 24) | (uint32_t(b.at(at + 1)) << 16) | (uint32_t(b.at(at + 2)) << 8) |
+           b.at(at + 3);
 }
 
-TEST(Icon, IconFileAndPngShowTheSamePicture) {
+TEST(Icon, IconFileAndPngShowTheSamePicture)
+{
     Bytes ico = readFile("ICON256.ico");
     ASSERT_GE(ico.size(), 22u);
     EXPECT_EQ(le(ico, 0, 2), 0u);
-    EXPECT_EQ(le(ico, 2, 2), 1u); // an icon
-    ASSERT_EQ(le(ico, 4, 2), 1u); // one picture
+    EXPECT_EQ(le(ico, 2, 2), 1u);  // an icon
+    ASSERT_EQ(le(ico, 4, 2), 1u);  // one picture
     EXPECT_EQ(ico[6], 32);
     EXPECT_EQ(ico[7], 32);
     size_t at = le(ico, 18, 4);
@@ -283,11 +317,13 @@ TEST(Icon, IconFileAndPngShowTheSamePicture) {
     // The picture's header counts colour rows and mask rows together.
     ASSERT_EQ(le(ico, at + 8, 4), 64u);
     Bytes colourPart(ico.begin() + long(at), ico.end());
-    colourPart.resize(40 + 64 + 16 * 32); // header, colours, 4-bit rows; the mask follows
+    colourPart.resize(40 + 64 + 16 * 32);  // header, colours, 4-bit rows; the mask follows
     colourPart[8] = 32;
     Dib colour = decodeDib(colourPart, 0);
     size_t maskAt = at + 40 + 64 + 16 * 32;
-    auto transparent = [&](int x, int y) { return (ico.at(maskAt + 4 * size_t(31 - y) + x / 8) >> (7 - x % 8)) & 1; };
+    auto transparent = [&](int x, int y) {
+        return (ico.at(maskAt + 4 * size_t(31 - y) + x / 8) >> (7 - x % 8)) & 1;
+    };
 
     Bytes png = readFile("ICON256.png");
     ASSERT_GE(png.size(), 8u);
@@ -300,8 +336,12 @@ TEST(Icon, IconFileAndPngShowTheSamePicture) {
         ASSERT_LE(p + 12 + len, png.size());
         std::string type(png.begin() + long(p + 4), png.begin() + long(p + 8));
         EXPECT_EQ(crc32(&png[p + 4], len + 4), be32(png, p + 8 + len)) << type;
-        if (type == "IHDR") { w = int(be32(png, p + 8)); h = int(be32(png, p + 12)); }
-        if (type == "IDAT") idat.insert(idat.end(), png.begin() + long(p + 8), png.begin() + long(p + 8 + len));
+        if (type == "IHDR") {
+            w = int(be32(png, p + 8));
+            h = int(be32(png, p + 12));
+        }
+        if (type == "IDAT")
+            idat.insert(idat.end(), png.begin() + long(p + 8), png.begin() + long(p + 8 + len));
         p += 12 + len;
     }
     ASSERT_EQ(w, 32);
@@ -327,10 +367,11 @@ TEST(Icon, IconFileAndPngShowTheSamePicture) {
             EXPECT_EQ(px[3], clear ? 0 : 255) << x << "," << y;
             if (!clear) {
                 ++opaque;
-                EXPECT_EQ((uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2], colour.rgb(x, y)) << x << "," << y;
+                EXPECT_EQ((uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2], colour.rgb(x, y))
+                    << x << "," << y;
             }
         }
     EXPECT_GT(opaque, 400);
 }
 
-} // namespace
+}  // namespace

@@ -12,8 +12,7 @@ std::string ReadAllFrom(FileHandle f)
     std::string out;
     char buf[7];
     int32_t n;
-    while ((n = ReadFileBytes(f, buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<size_t>(n));
+    while ((n = ReadFileBytes(f, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
     return out;
 }
 
@@ -32,10 +31,8 @@ TEST(ResolvePath, MatchesEachComponentWithoutRegardToCase)
         {"levels/missing/drx.dat", "Levels/missing/drx.dat"},
         {"levels/sub/new.ini", "Levels/Sub/new.ini"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ResolvePath(c.name), c.expected) << c.name;
-    EXPECT_EQ(ResolvePath((dir.path() + "\\LEVELS\\sub\\drx.dat").c_str()),
-              dir.path() + "/Levels/Sub/DRX.dat");
+    for (const Case& c : cases) EXPECT_EQ(ResolvePath(c.name), c.expected) << c.name;
+    EXPECT_EQ(ResolvePath((dir.path() + "\\LEVELS\\sub\\drx.dat").c_str()), dir.path() + "/Levels/Sub/DRX.dat");
 }
 
 TEST(ResolvePath, PrefersTheExactSpellingAndChoosesDeterministically)
@@ -62,8 +59,7 @@ TEST(OpenSearchedFile, BareNamesLookInTheCurrentFolderFirstThenTheProgramFolder)
 
     TempDir::Write(name, "current");
     std::string upper = name;
-    for (char& c : upper)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     f = OpenSearchedFile(upper.c_str(), FileOpenRead | FileShareDenyWrite);
     ASSERT_NE(f, NoFile);
     EXPECT_EQ(ReadAllFrom(f), "current");
@@ -103,4 +99,4 @@ TEST(ReadFileBytes, ReportsShortReadsAndSeeksPastTheEnd)
     EXPECT_EQ(SeekFile(NoFile, 0, FileSeekSet), -1);
 }
 
-} // namespace
+}  // namespace

@@ -20,8 +20,7 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string Get(const char* section, const char* key, const char* def = "<missing>",
-                const char* file = "test.ini")
+std::string Get(const char* section, const char* key, const char* def = "<missing>", const char* file = "test.ini")
 {
     char buf[256];
     GetPrivateProfileString(section, key, def, buf, sizeof buf, file);
@@ -33,8 +32,7 @@ std::vector<std::string> Names(const char* section, const char* file = "test.ini
     char buf[256];
     uint32_t n = GetPrivateProfileString(section, nullptr, "", buf, sizeof buf, file);
     std::vector<std::string> names;
-    for (uint32_t i = 0; i < n; i += static_cast<uint32_t>(names.back().size()) + 1)
-        names.emplace_back(buf + i);
+    for (uint32_t i = 0; i < n; i += static_cast<uint32_t>(names.back().size()) + 1) names.emplace_back(buf + i);
     return names;
 }
 
@@ -65,20 +63,21 @@ protected:
 
 TEST_F(Profile, MatchesWithoutCaseFirstMatchWinsAndTrimsValues)
 {
-    Given("; comment=not a key\r\n"
-          "[Quibbix]\r\n"
-          "  Highest Level =  12  \r\n"
-          "highest level=99\r\n"
-          "Empty=\r\n"
-          "NoEquals\r\n"
-          "[QUIBBIX]\r\n"
-          "Other=from the second section\r\n"
-          "[Next]\n"
-          "Key=next value\n");
+    Given(
+        "; comment=not a key\r\n"
+        "[Quibbix]\r\n"
+        "  Highest Level =  12  \r\n"
+        "highest level=99\r\n"
+        "Empty=\r\n"
+        "NoEquals\r\n"
+        "[QUIBBIX]\r\n"
+        "Other=from the second section\r\n"
+        "[Next]\n"
+        "Key=next value\n");
     EXPECT_EQ(Get("quibbix", "HIGHEST LEVEL"), "12");
-    EXPECT_EQ(Get("Quibbix", "Empty"), "");            // present and empty is not missing
+    EXPECT_EQ(Get("Quibbix", "Empty"), "");  // present and empty is not missing
     EXPECT_EQ(Get("Quibbix", "NoEquals"), "<missing>");
-    EXPECT_EQ(Get("Quibbix", "Other"), "<missing>");   // only the first matching section counts
+    EXPECT_EQ(Get("Quibbix", "Other"), "<missing>");  // only the first matching section counts
     EXPECT_EQ(Get("Quibbix", "; comment"), "<missing>");
     EXPECT_EQ(Get("next", "key"), "next value");
     EXPECT_EQ(Get("Missing", "Key", nullptr), "");
@@ -103,8 +102,7 @@ TEST_F(Profile, IntegersTakeTheLeadingDecimalDigits)
         const char* key;
         uint32_t expected;
     } cases[] = {{"A", 12}, {"B", 0}, {"C", 0}, {"D", 0}, {"E", 0}, {"F", 42}, {"G", 1}, {"Missing", 7}};
-    for (const Case& c : cases)
-        EXPECT_EQ(GetPrivateProfileInt("S", c.key, 7, "test.ini"), c.expected) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(GetPrivateProfileInt("S", c.key, 7, "test.ini"), c.expected) << c.key;
     EXPECT_EQ(GetPrivateProfileInt("S", "Missing", -1, "test.ini"), 0xFFFFFFFFu);
 }
 
@@ -160,8 +158,7 @@ TEST_F(Profile, ValuesNeverCarryLineBreaksAndBadNamesAreRefused)
     EXPECT_EQ(Names(nullptr), std::vector<std::string>{"A"});
 
     const char* badKeys[] = {"a=b", "a\nb", "", "[x", ";x"};
-    for (const char* key : badKeys)
-        EXPECT_EQ(WritePrivateProfileString("A", key, "v", "test.ini"), 0) << key;
+    for (const char* key : badKeys) EXPECT_EQ(WritePrivateProfileString("A", key, "v", "test.ini"), 0) << key;
     const char* badSections[] = {"a]b", "a\rb", ""};
     for (const char* section : badSections)
         EXPECT_EQ(WritePrivateProfileString(section, "k", "v", "test.ini"), 0) << section;
@@ -207,8 +204,7 @@ TEST(GetWindowsDirectory, ComesFromWindirElseThePerUserDataFolder)
 {
     const char* saved[] = {getenv("WINDIR"), getenv("XDG_DATA_HOME"), getenv("HOME")};
     std::string keep[3];
-    for (int i = 0; i < 3; ++i)
-        keep[i] = saved[i] ? saved[i] : "";
+    for (int i = 0; i < 3; ++i) keep[i] = saved[i] ? saved[i] : "";
     char buf[256];
 
     setenv("WINDIR", "/srv/win/", 1);
@@ -235,27 +231,28 @@ TEST(GetWindowsDirectory, ComesFromWindirElseThePerUserDataFolder)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 TEST_F(Profile, WritingOneKeyChangesNoOtherLineByteForByte)
 {
-    const std::string fixture = "[Quibbix]\r\n"
-                                "Highest\0Level=4\r\n"
-                                "Highest Level=2  \t\r\n"
-                                "Current Level=3\r\r\n"
-                                "mac1=1\rmac2=2\rmac3=3\r\n"
-                                "Level1=ABCD\n"
-                                "level1=second\r\n"
-                                "no equals sign here\r\n"
-                                "  ; comment=1\r\n"
-                                "[B\0]\r\n"
-                                "y=2\r\n"
-                                "[Last]\r\n"
-                                "z=9   "s;
+    const std::string fixture =
+        "[Quibbix]\r\n"
+        "Highest\0Level=4\r\n"
+        "Highest Level=2  \t\r\n"
+        "Current Level=3\r\r\n"
+        "mac1=1\rmac2=2\rmac3=3\r\n"
+        "Level1=ABCD\n"
+        "level1=second\r\n"
+        "no equals sign here\r\n"
+        "  ; comment=1\r\n"
+        "[B\0]\r\n"
+        "y=2\r\n"
+        "[Last]\r\n"
+        "z=9   "s;
     Given(fixture);
-    EXPECT_EQ(Get("Quibbix", "HighestLevel"), "4"); // NUL bytes are not matched
+    EXPECT_EQ(Get("Quibbix", "HighestLevel"), "4");  // NUL bytes are not matched
     EXPECT_EQ(Get("Quibbix", "Highest Level"), "2");
     EXPECT_EQ(Get("Quibbix", "Current Level"), "3");
     EXPECT_EQ(Get("Quibbix", "mac1"), "1\rmac2=2\rmac3=3");
@@ -293,7 +290,7 @@ TEST_F(Profile, ASnapshotAnswersAsKeyByKeyReadsOfTheFileAsItWas)
 {
     struct Ask {
         const char *section, *key;
-        const char* value; // null: missing
+        const char* value;  // null: missing
     };
     struct Case {
         const char* what;
@@ -307,10 +304,13 @@ TEST_F(Profile, ASnapshotAnswersAsKeyByKeyReadsOfTheFileAsItWas)
          {"S", "s", "T"}},
         {"case and blanks",
          "  [ Mixed Case ]  \r\n\t Key One \t=\t v a l \t\r\nALLCAPS=a\r\n",
-         {{"mixed case", "KEY ONE", "v a l"}, {" MIXED CASE\t", "  key one ", "v a l"}, {"Mixed Case", "allcaps", "a"},
+         {{"mixed case", "KEY ONE", "v a l"},
+          {" MIXED CASE\t", "  key one ", "v a l"},
+          {"Mixed Case", "allcaps", "a"},
           {"MixedCase", "Key One", nullptr}},
          {"Mixed Case"}},
-        {"NUL bytes", "[S\0]\nke\0y=va\0lue\n\0\n[\0T]\nk=\0\n"s,
+        {"NUL bytes",
+         "[S\0]\nke\0y=va\0lue\n\0\n[\0T]\nk=\0\n"s,
          {{"S", "key", "value"}, {"T", "k", ""}},
          {"S", "T"}},
         {"CR-only lines and CRs before the line end",
@@ -319,8 +319,12 @@ TEST_F(Profile, ASnapshotAnswersAsKeyByKeyReadsOfTheFileAsItWas)
          {"R", "S", "T", "U"}},
         {"lines without '=', comments and entries before any section",
          "k=0\n[S]\njust words\n;k=1\n  ;j=2\n# h=3\nk=4\n",
-         {{"S", "just words", nullptr}, {"S", ";k", nullptr}, {"S", "j", nullptr}, {"S", "# h", "3"},
-          {"S", "k", "4"}, {"", "k", nullptr}},
+         {{"S", "just words", nullptr},
+          {"S", ";k", nullptr},
+          {"S", "j", nullptr},
+          {"S", "# h", "3"},
+          {"S", "k", "4"},
+          {"", "k", nullptr}},
          {"S"}},
         {"empty, unclosed and bracketed section names",
          "[]\nk=empty\n[Open\nk=open\n[T]x\nk=t\n[a]b]\nk=ab\n",
@@ -328,8 +332,13 @@ TEST_F(Profile, ASnapshotAnswersAsKeyByKeyReadsOfTheFileAsItWas)
          {"", "Open", "T", "a"}},
         {"numbers",
          "[N]\na=12abc\nb=-5\nc=4294967297\nd=\ne=  42  \nf=0x10\n",
-         {{"N", "a", "12abc"}, {"N", "b", "-5"}, {"N", "c", "4294967297"}, {"N", "d", ""}, {"N", "e", "42"},
-          {"N", "f", "0x10"}, {"N", "g", nullptr}},
+         {{"N", "a", "12abc"},
+          {"N", "b", "-5"},
+          {"N", "c", "4294967297"},
+          {"N", "d", ""},
+          {"N", "e", "42"},
+          {"N", "f", "0x10"},
+          {"N", "g", nullptr}},
          {"N"}},
         {"a last line without its end", "[S]\nk=last  ", {{"S", "k", "last"}}, {"S"}},
         {"an empty file", "", {{"S", "k", nullptr}}, {}},
@@ -414,7 +423,8 @@ const SpecialFile specialFiles[] = {
          mkfifo(spare.c_str(), 0644);
          std::filesystem::create_symlink(spare, p);
      }},
-    {"a link to /dev/zero", [](const std::string& p, const std::string&) { std::filesystem::create_symlink("/dev/zero", p); }},
+    {"a link to /dev/zero",
+     [](const std::string& p, const std::string&) { std::filesystem::create_symlink("/dev/zero", p); }},
     {"a folder", [](const std::string& p, const std::string&) { std::filesystem::create_directory(p); }},
     {"a file over the size limit",
      [](const std::string& p, const std::string&) {
@@ -431,10 +441,12 @@ struct Snapshot {
     }
     bool operator==(const Snapshot& o) const
     {
-        return link.st_ino == o.link.st_ino && link.st_mode == o.link.st_mode && target.st_ino == o.target.st_ino &&
-               target.st_size == o.target.st_size && target.st_mtim.tv_nsec == o.target.st_mtim.tv_nsec;
+        return link.st_ino == o.link.st_ino && link.st_mode == o.link.st_mode &&
+               target.st_ino == o.target.st_ino && target.st_size == o.target.st_size &&
+               target.st_mtim.tv_nsec == o.target.st_mtim.tv_nsec;
     }
-    struct stat link {}, target {};
+    struct stat link {
+    }, target{};
 };
 
 TEST_F(Profile, OnlyRegularFilesWithinTheLimitAreReadAndNoneOtherIsReplaced)
@@ -506,7 +518,8 @@ TEST_F(Profile, TwoWritersLoseNothingAndReadersSeeWholeFiles)
             bool ok = true;
             for (int i = 0; i < writes; ++i) {
                 std::string key = who + std::to_string(i);
-                ok = WritePrivateProfileString("S", key.c_str(), std::to_string(i * 7).c_str(), "test.ini") == 1 && ok;
+                ok = WritePrivateProfileString("S", key.c_str(), std::to_string(i * 7).c_str(), "test.ini") == 1 &&
+                     ok;
                 // A section of the writer's own, created, changed and removed again.
                 ok = WritePrivateProfileString(key.c_str(), "k", "v", "test.ini") == 1 && ok;
                 ok = WritePrivateProfileString(key.c_str(), nullptr, nullptr, "test.ini") == 1 && ok;
@@ -567,4 +580,4 @@ TEST_F(Profile, AWriteGoesAheadInAFolderThatCannotBeOpenedToLock)
     EXPECT_EQ(Get("S", "K"), "3");
 }
 
-} // namespace
+}  // namespace

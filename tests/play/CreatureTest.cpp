@@ -9,9 +9,9 @@ using Creatures = PlayTest;
 
 struct KindCase {
     const char* name;
-    TileCode code;      // facing north
+    TileCode code;  // facing north
     const char* walls;  // which of N, W, S, E are walled around it
-    int16_t dx, dy;     // the step it takes
+    int16_t dx, dy;  // the step it takes
 };
 
 class CreatureKinds : public PlayTest, public ::testing::WithParamInterface<KindCase> {};
@@ -76,9 +76,9 @@ TEST_F(Creatures, StraightOnlyStopsForGoodButKeepsItsCourseInAHeldTrap)
 struct ChaseCase {
     const char* name;
     const char* rows[3];
-    int16_t x, y;          // the chaser, facing south
-    int16_t toX, toY;      // where it ends
-    TileCode faces;        // its code afterwards
+    int16_t x, y;  // the chaser, facing south
+    int16_t toX, toY;  // where it ends
+    TileCode faces;  // its code afterwards
 };
 
 class Chasing : public PlayTest, public ::testing::WithParamInterface<ChaseCase> {};
@@ -103,11 +103,10 @@ TEST_P(Chasing, StepsTowardsTheHeroOnFourthTicksOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Chasing,
-    ::testing::Values(ChaseCase{"TieGoesVertical", {"@....", ".....", "....."}, 2, 2, 2, 1, ChasingCreatureNorth},
-                      ChaseCase{"LongerAxisBlockedTakesTheOther", {"@....", "..#..", "....."}, 2, 2, 1, 2,
-                                ChasingCreatureWest},
-                      ChaseCase{"InTheRowBlockedTurnsToFaceHim", {"@.#..", ".....", "....."}, 3, 0, 3, 0,
-                                ChasingCreatureWest}),
+    ::testing::Values(
+        ChaseCase{"TieGoesVertical", {"@....", ".....", "....."}, 2, 2, 2, 1, ChasingCreatureNorth},
+        ChaseCase{"LongerAxisBlockedTakesTheOther", {"@....", "..#..", "....."}, 2, 2, 1, 2, ChasingCreatureWest},
+        ChaseCase{"InTheRowBlockedTurnsToFaceHim", {"@.#..", ".....", "....."}, 3, 0, 3, 0, ChasingCreatureWest}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Creatures, RandomTurnCreatureDrawsItsTurnsAfterABlockedStraightTry)

@@ -118,7 +118,8 @@ TEST_F(HeroMoves, ItemsDoorsSocketAndThief)
     EXPECT_EQ(B(6, 1), Thief);
     EXPECT_EQ(T(3, 1), Floor) << "a passed door is gone";
     EXPECT_EQ(Calls.Lines("panel 6").size(), 4u) << "key, door, boots, thief refresh the panel";
-    EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound 0 1", "sound 1 1", "sound 0 1", "sound 4 1", "sound 6 1"}));
+    EXPECT_EQ(Sounds(),
+              (std::vector<std::string>{"sound 0 1", "sound 1 1", "sound 0 1", "sound 4 1", "sound 6 1"}));
 }
 
 TEST_F(HeroMoves, HintSpotOpensAndClosesTheHint)
@@ -248,7 +249,7 @@ TEST_F(HeroMoves, StepsCountMovesAndSlideStepsButNotBlockedOnes)
     Key(1, 0);
     Game->KeyedMoveMark = 0;
     Key(1, 0);  // onto ice
-    Tick();     // the slide step onto the floor beyond
+    Tick();  // the slide step onto the floor beyond
     EXPECT_EQ(Game->HeroX, 4);
     EXPECT_EQ(Game->HeroSliding, 0);
     Game->KeyedMoveMark = 0;

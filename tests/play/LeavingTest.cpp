@@ -74,20 +74,20 @@ TEST_P(LeavingACell, ThroughTheEdgeItsBottomAllows)
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, LeavingACell,
-    ::testing::Combine(
-        ::testing::Values(LeaveCase{"NorthWallNorth", ThinWallNorth, 0, -1, false},
-                          LeaveCase{"NorthWallSouth", ThinWallNorth, 0, 1, true},
-                          LeaveCase{"WestWallWest", ThinWallWest, -1, 0, false},
-                          LeaveCase{"WestWallEast", ThinWallWest, 1, 0, true},
-                          LeaveCase{"SouthWallSouth", ThinWallSouth, 0, 1, false},
-                          LeaveCase{"EastWallEast", ThinWallEast, 1, 0, false},
-                          LeaveCase{"EastWallNorth", ThinWallEast, 0, -1, true},
-                          LeaveCase{"SouthEastWallSouth", ThinWallSouthEast, 0, 1, false},
-                          LeaveCase{"SouthEastWallEast", ThinWallSouthEast, 1, 0, false},
-                          LeaveCase{"SouthEastWallNorth", ThinWallSouthEast, 0, -1, true},
-                          LeaveCase{"SouthEastWallWest", ThinWallSouthEast, -1, 0, true},
-                          LeaveCase{"IceCornerIsNotTestedOnLeaving", IceCornerNorthWest, 0, -1, true}),
-        ::testing::Values(Mover::Hero, Mover::Block, Mover::Creature)),
+    ::testing::Combine(::testing::Values(LeaveCase{"NorthWallNorth", ThinWallNorth, 0, -1, false},
+                                         LeaveCase{"NorthWallSouth", ThinWallNorth, 0, 1, true},
+                                         LeaveCase{"WestWallWest", ThinWallWest, -1, 0, false},
+                                         LeaveCase{"WestWallEast", ThinWallWest, 1, 0, true},
+                                         LeaveCase{"SouthWallSouth", ThinWallSouth, 0, 1, false},
+                                         LeaveCase{"EastWallEast", ThinWallEast, 1, 0, false},
+                                         LeaveCase{"EastWallNorth", ThinWallEast, 0, -1, true},
+                                         LeaveCase{"SouthEastWallSouth", ThinWallSouthEast, 0, 1, false},
+                                         LeaveCase{"SouthEastWallEast", ThinWallSouthEast, 1, 0, false},
+                                         LeaveCase{"SouthEastWallNorth", ThinWallSouthEast, 0, -1, true},
+                                         LeaveCase{"SouthEastWallWest", ThinWallSouthEast, -1, 0, true},
+                                         LeaveCase{"IceCornerIsNotTestedOnLeaving", IceCornerNorthWest, 0, -1,
+                                                   true}),
+                       ::testing::Values(Mover::Hero, Mover::Block, Mover::Creature)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + MoverName(std::get<1>(info.param));
     });

@@ -136,18 +136,13 @@ TEST_P(TrapFromItsButton, HoldsTheMoverThatLeftTheButton)
         Key(1, 0);
         EXPECT_EQ(Game->HeroX, 3);
         break;
-    case Mover::Block:
-        EXPECT_EQ(MoveObject(dc, 3, 1, 1, 0, NoTile, &list), 0);
-        break;
-    case Mover::Creature:
-        EXPECT_EQ(StepCreature(dc, x, y, dx, dy, StraightOnlyCreatureEast), StepBlocked);
-        break;
+    case Mover::Block: EXPECT_EQ(MoveObject(dc, 3, 1, 1, 0, NoTile, &list), 0); break;
+    case Mover::Creature: EXPECT_EQ(StepCreature(dc, x, y, dx, dy, StraightOnlyCreatureEast), StepBlocked); break;
     }
     EXPECT_EQ(B(3, 1), Trap);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movers, TrapFromItsButton,
-                         ::testing::Values(Mover::Hero, Mover::Block, Mover::Creature),
+INSTANTIATE_TEST_SUITE_P(Movers, TrapFromItsButton, ::testing::Values(Mover::Hero, Mover::Block, Mover::Creature),
                          [](const auto& info) {
                              return std::string(info.param == Mover::Hero    ? "Hero"
                                                 : info.param == Mover::Block ? "Block"

@@ -9,7 +9,7 @@ struct PushCase {
     const char* name;
     char object, target;
     TileCode top, bottom;  // of the target cell afterwards
-    const char* sound;     // expected sound, or ""
+    const char* sound;  // expected sound, or ""
 };
 
 class PushOnto : public PlayTest, public ::testing::WithParamInterface<PushCase> {};
@@ -31,15 +31,14 @@ TEST_P(PushOnto, LeavesTheCellAsItsRuleSays)
         EXPECT_TRUE(sounds.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tiles, PushOnto,
-    ::testing::Values(PushCase{"BlockIntoWater", 'B', '~', Soil, Floor, "sound 10 1"},
-                      PushCase{"BlockIntoBomb", 'B', 'b', Floor, Floor, "sound 11 1"},
-                      PushCase{"BlockOntoFire", 'B', 'F', Block, Fire, ""},
-                      PushCase{"CoolingBlockIntoFire", 'k', 'F', Water, Floor, ""},
-                      PushCase{"CoolingBlockIntoWater", 'k', '~', Ice, Floor, ""},
-                      PushCase{"CoolingBlockOntoSoil", 'k', ',', CoolingBlock, Floor, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tiles, PushOnto,
+                         ::testing::Values(PushCase{"BlockIntoWater", 'B', '~', Soil, Floor, "sound 10 1"},
+                                           PushCase{"BlockIntoBomb", 'B', 'b', Floor, Floor, "sound 11 1"},
+                                           PushCase{"BlockOntoFire", 'B', 'F', Block, Fire, ""},
+                                           PushCase{"CoolingBlockIntoFire", 'k', 'F', Water, Floor, ""},
+                                           PushCase{"CoolingBlockIntoWater", 'k', '~', Ice, Floor, ""},
+                                           PushCase{"CoolingBlockOntoSoil", 'k', ',', CoolingBlock, Floor, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectMoves, BlockIsRefusedOnSoilAndFireComesBackWhenPushedOn)
 {
@@ -115,8 +114,7 @@ TEST_F(ObjectMoves, PushedRowPressesItsButtonsAfterTheMoveFromThePusherOutwards)
 {
     // Each cooling block comes to rest on a cloner button; each button sends a block south from
     // its own cloner, so the clones' draws show the order of the presses.
-    Board({"########", "#@kkkn.#", "#......#", "#..KKK.#", "#......#", "########"},
-          {{'K', ClonerBlockSouth}});
+    Board({"########", "#@kkkn.#", "#......#", "#..KKK.#", "#......#", "########"}, {{'K', ClonerBlockSouth}});
     Under(3, 1, ClonerButton);
     Under(4, 1, ClonerButton);
     for (int16_t x = 3; x <= 5; ++x) {
@@ -196,8 +194,7 @@ TEST_P(RandomForceFloor, TakesOneDrawAndMapsItToASlideDirection)
         EXPECT_EQ(dy, mapped[r][1]);
         EXPECT_EQ(RandomState, draws.state) << "exactly one draw";
     }
-    for (int r = 0; r < 4; ++r)
-        EXPECT_TRUE(seen[r]) << "the seeds reach draw " << r;
+    for (int r = 0; r < 4; ++r) EXPECT_TRUE(seen[r]) << "the seeds reach draw " << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,15 +17,47 @@ namespace {
 const std::map<char, TileCode>& BuiltInLegend()
 {
     static const std::map<char, TileCode> legend = {
-        {'.', Floor}, {'#', Wall}, {'*', QuibItem}, {'~', Water}, {'F', Fire}, {'B', Block},
-        {'k', CoolingBlock}, {',', Soil}, {'_', Ice}, {'E', Exit}, {'v', ForceFloorSouth},
-        {'^', ForceFloorNorth}, {'>', ForceFloorEast}, {'<', ForceFloorWest}, {'?', ForceFloorRandom},
-        {'c', KeyCyan}, {'r', KeyRed}, {'g', KeyGreen}, {'y', KeyYellow}, {'C', DoorCyan},
-        {'R', DoorRed}, {'G', DoorGreen}, {'Y', DoorYellow}, {'f', Flippers}, {'h', FireBoots},
-        {'j', IceBoots}, {'s', ForceFloorBoots}, {'S', Socket}, {'t', Thief}, {'o', Teleport},
-        {'b', Bomb}, {'U', Trap}, {'u', TrapButton}, {'=', ToggleWallClosed}, {'-', ToggleWallOpen},
-        {'x', ToggleButton}, {'N', Cloner}, {'n', ClonerButton}, {'a', TurnAroundButton},
-        {'i', HintSpot}, {'@', HeroSouth},
+        {'.', Floor},
+        {'#', Wall},
+        {'*', QuibItem},
+        {'~', Water},
+        {'F', Fire},
+        {'B', Block},
+        {'k', CoolingBlock},
+        {',', Soil},
+        {'_', Ice},
+        {'E', Exit},
+        {'v', ForceFloorSouth},
+        {'^', ForceFloorNorth},
+        {'>', ForceFloorEast},
+        {'<', ForceFloorWest},
+        {'?', ForceFloorRandom},
+        {'c', KeyCyan},
+        {'r', KeyRed},
+        {'g', KeyGreen},
+        {'y', KeyYellow},
+        {'C', DoorCyan},
+        {'R', DoorRed},
+        {'G', DoorGreen},
+        {'Y', DoorYellow},
+        {'f', Flippers},
+        {'h', FireBoots},
+        {'j', IceBoots},
+        {'s', ForceFloorBoots},
+        {'S', Socket},
+        {'t', Thief},
+        {'o', Teleport},
+        {'b', Bomb},
+        {'U', Trap},
+        {'u', TrapButton},
+        {'=', ToggleWallClosed},
+        {'-', ToggleWallOpen},
+        {'x', ToggleButton},
+        {'N', Cloner},
+        {'n', ClonerButton},
+        {'a', TurnAroundButton},
+        {'i', HintSpot},
+        {'@', HeroSouth},
     };
     return legend;
 }
@@ -163,8 +195,7 @@ void PlayTest::Begin(int16_t timeLimit, int16_t quibs)
 
 void PlayTest::Tick(int n)
 {
-    for (int i = 0; i < n; ++i)
-        OnGameTimer(GameTimer);
+    for (int i = 0; i < n; ++i) OnGameTimer(GameTimer);
 }
 
 void PlayTest::Key(int16_t dx, int16_t dy)

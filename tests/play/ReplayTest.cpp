@@ -32,8 +32,7 @@ ReplayRun Replay(const std::string& arguments)
         return run;
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -69,16 +68,14 @@ ReplayRun ReplayIn(const std::string& tmpdir, std::vector<std::string> arguments
 {
     arguments.insert(arguments.begin(), QX_REPLAY);
     std::vector<char*> argv;
-    for (std::string& a : arguments)
-        argv.push_back(a.data());
+    for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> variables{"TMPDIR=" + tmpdir};
     for (char** e = environ; *e != nullptr; ++e)
         if (std::string(*e).rfind("TMPDIR=", 0) != 0)
             variables.push_back(*e);
     std::vector<char*> envp;
-    for (std::string& v : variables)
-        envp.push_back(v.data());
+    for (std::string& v : variables) envp.push_back(v.data());
     envp.push_back(nullptr);
 
     ReplayRun run;
@@ -109,8 +106,7 @@ ReplayRun ReplayIn(const std::string& tmpdir, std::vector<std::string> arguments
     close(go[1]);
     char buffer[4096];
     ssize_t n;
-    while ((n = read(output[0], buffer, sizeof buffer)) > 0)
-        run.out.append(buffer, size_t(n));
+    while ((n = read(output[0], buffer, sizeof buffer)) > 0) run.out.append(buffer, size_t(n));
     close(output[0]);
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child)
@@ -135,17 +131,16 @@ TEST(Replay, BadArgumentsExitWithTwo)
 {
     const std::string bad[] = {
         "",
-        "--levels " + Levels() + " 'R'",                       // no level
-        "--levels " + Levels() + " --level 0 'R'",             // level out of range
-        "--levels " + Levels() + " --level 1",                 // no script
-        "--levels " + Levels() + " --level 1 'R X'",           // unknown token
-        "--levels " + Levels() + " --level 1 'click:3'",       // click without y
+        "--levels " + Levels() + " 'R'",  // no level
+        "--levels " + Levels() + " --level 0 'R'",  // level out of range
+        "--levels " + Levels() + " --level 1",  // no script
+        "--levels " + Levels() + " --level 1 'R X'",  // unknown token
+        "--levels " + Levels() + " --level 1 'click:3'",  // click without y
         "--levels " + Levels() + " --level 1 --answers maybe 'R'",
         "--levels " + Levels() + " --level 1 --frobnicate 'R'",
         "--levels /no/such/file --level 1 'R'",
     };
-    for (const std::string& args : bad)
-        EXPECT_EQ(Replay(args).status, 2) << args;
+    for (const std::string& args : bad) EXPECT_EQ(Replay(args).status, 2) << args;
 }
 
 TEST(Replay, ReportsTheMovesAndTheEventsInOrder)
@@ -170,7 +165,8 @@ TEST(Replay, ReachingTheExitCompletesAndStartsTheNextLevel)
     ReplayRun run = Replay("--levels " + Levels() + " --level 5 'R'");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(Value(run.out, "level"), "6");
-    EXPECT_NE(run.out.find("{\"sound\": 3, \"interrupt\": 1}, {\"complete\": 5}, {\"start\": 6, \"restart\": false}"),
+    EXPECT_NE(run.out.find(
+                  "{\"sound\": 3, \"interrupt\": 1}, {\"complete\": 5}, {\"start\": 6, \"restart\": false}"),
               std::string::npos)
         << run.out.substr(run.out.find("\"events\""));
 }
@@ -209,11 +205,11 @@ TEST(Replay, WorksInANewFolderOfItsOwn)
     Folder tmpdir;
     Folder victim;
     fs::path planted;
-    ReplayRun run = ReplayIn(tmpdir.path.string(), {"--levels", QX_PLAY_LEVELS, "--level", "1", "R"},
-                             [&](pid_t pid) {
-                                 planted = tmpdir.path / ("qxreplay_" + std::to_string(pid));
-                                 fs::create_directory_symlink(victim.path, planted);
-                             });
+    ReplayRun run =
+        ReplayIn(tmpdir.path.string(), {"--levels", QX_PLAY_LEVELS, "--level", "1", "R"}, [&](pid_t pid) {
+            planted = tmpdir.path / ("qxreplay_" + std::to_string(pid));
+            fs::create_directory_symlink(victim.path, planted);
+        });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(Value(run.out, "level"), "1");
     EXPECT_EQ(Entries(victim.path), std::vector<std::string>{}) << "no level set or settings written there";

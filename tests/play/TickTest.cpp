@@ -6,13 +6,7 @@ using GameTicks = PlayTest;
 
 namespace {
 const std::initializer_list<const char*> kOpenRoom = {
-    "##########",
-    "#........#",
-    "#........#",
-    "#...@....#",
-    "#........#",
-    "#........#",
-    "##########",
+    "##########", "#........#", "#........#", "#...@....#", "#........#", "#........#", "##########",
 };
 }
 
@@ -43,7 +37,7 @@ TEST_F(GameTicks, KeyFindingTheMarkClearMovesAtOnceAndCancelsTheQueue)
     Begin();
     Key(1, 0);
     Key(0, 1);  // queued
-    Tick(2);    // mark cleared on tick 2
+    Tick(2);  // mark cleared on tick 2
     Key(-1, 0);
     EXPECT_EQ(Game->HeroX, 4);
     EXPECT_EQ(Game->QueuedMove, 0);
@@ -91,8 +85,7 @@ TEST_F(GameTicks, TimeCountsEveryTenthTickWithTickSoundsFromFifteenAndTimesOut)
     Calls.log.clear();
     Tick(10);
     EXPECT_EQ(Calls.log, (std::vector<std::string>{"sound 13 1", "panel 1", "sound 14 1", "death 6",
-                                                   "timer kill 1", "timer set 1", "panel 63",
-                                                   "start 1 1"}));
+                                                   "timer kill 1", "timer set 1", "panel 63", "start 1 1"}));
 }
 
 TEST_F(GameTicks, UntimedLevelNeverCountsAndTickZeroCountsNoSecond)

@@ -17,7 +17,10 @@ protected:
     void TearDown() override { FreeGameState(); }
 
     std::string FilePath() const { return dir.windir() + "/" + SettingsFileName(); }
-    void Given(const std::string& lines) { TempDir::Write(FilePath(), "[" + std::string(SettingsSection()) + "]\n" + lines); }
+    void Given(const std::string& lines)
+    {
+        TempDir::Write(FilePath(), "[" + std::string(SettingsSection()) + "]\n" + lines);
+    }
     std::string Value(const char* key) const
     {
         char buf[512];
@@ -37,8 +40,12 @@ TEST_F(Settings, DefaultsWithNoFile)
         int16_t id;
         int16_t value;
     } cases[] = {
-        {SettingMidi, 0},         {SettingSounds, 0},       {SettingColor, 1},
-        {SettingHighestLevel, 1}, {SettingCurrentLevel, 1}, {SettingCurrentScore, 0},
+        {SettingMidi, 0},
+        {SettingSounds, 0},
+        {SettingColor, 1},
+        {SettingHighestLevel, 1},
+        {SettingCurrentLevel, 1},
+        {SettingCurrentScore, 0},
         {SettingNumberOfMidiFiles, 3},
     };
     for (const Case& c : cases) {
@@ -58,8 +65,9 @@ TEST_F(Settings, DefaultsWithNoFile)
 // others, so that a misspelt or swapped key fails.
 TEST_F(Settings, ReadsEachKeyAsTheFileSpellsIt)
 {
-    Given("MIDI=1\nSounds=2\nColor=0\nHighest Level=9\nCurrent Level=8\nCurrent Score=70000\n"
-          "Number of Midi Files=5\n");
+    Given(
+        "MIDI=1\nSounds=2\nColor=0\nHighest Level=9\nCurrent Level=8\nCurrent Score=70000\n"
+        "Number of Midi Files=5\n");
     EXPECT_EQ(ReadSetting(SettingMidi), 1);
     EXPECT_EQ(ReadSetting(SettingSounds), 2);
     EXPECT_EQ(ReadSetting(SettingColor), 0);
@@ -81,8 +89,7 @@ TEST_F(Settings, NumbersAreWrittenAsDecimalTextInTheBoundSection)
     struct Case {
         const char* text;
         int32_t value;
-    } cases[] = {{"  -42xyz", -42}, {"+7", 7}, {"abc", 0}, {"", 0}, {"2147483647", 2147483647},
-                 {"4294967296", 0}};
+    } cases[] = {{"  -42xyz", -42}, {"+7", 7}, {"abc", 0}, {"", 0}, {"2147483647", 2147483647}, {"4294967296", 0}};
     for (const Case& c : cases) {
         Set(CurrentScoreKey, c.text);
         EXPECT_EQ(ReadLongSetting(SettingCurrentScore), c.value) << c.text;
@@ -162,8 +169,9 @@ TEST_F(Settings, WritesProgressWithThePasswordInPlay)
 TEST_F(Settings, MediaPathsAndTheirDefaults)
 {
     char buf[MediaPathSize];
-    Given("OpenDoorSound=$\nBombSound=$custom.wav\nSplashSound=\nTickSound=tock.wav\n"
-          "MidiFile1=$\nMidiFile3=$\nMidiFile4=song.mid\n");
+    Given(
+        "OpenDoorSound=$\nBombSound=$custom.wav\nSplashSound=\nTickSound=tock.wav\n"
+        "MidiFile1=$\nMidiFile3=$\nMidiFile4=song.mid\n");
     struct Case {
         int16_t index;
         int isSound;
@@ -171,16 +179,16 @@ TEST_F(Settings, MediaPathsAndTheirDefaults)
         const char* key;
         std::string stored;
     } cases[] = {
-        {1, 1, "door.wav", "OpenDoorSound", "door.wav"},           // "$" is the default, written back
-        {0, 1, "blip2.wav", "PickUpToolSound", "blip2.wav"},       // so is a missing key
-        {11, 1, "$custom.wav", "BombSound", "$custom.wav"},        // only exactly "$"
-        {10, 1, "", "SplashSound", ""},                            // empty: silence
+        {1, 1, "door.wav", "OpenDoorSound", "door.wav"},  // "$" is the default, written back
+        {0, 1, "blip2.wav", "PickUpToolSound", "blip2.wav"},  // so is a missing key
+        {11, 1, "$custom.wav", "BombSound", "$custom.wav"},  // only exactly "$"
+        {10, 1, "", "SplashSound", ""},  // empty: silence
         {13, 1, "tock.wav", "TickSound", "tock.wav"},
         {14, 1, "bell.wav", "QuibDeathByTimeSound", "bell.wav"},
         {1, 0, "quib02.mid", "MidiFile1", "quib02.mid"},
         {0, 0, "quib01.mid", "MidiFile0", "quib01.mid"},
         {2, 0, dir.windir() + "\\canyon.mid", "MidiFile2", dir.windir() + "\\canyon.mid"},
-        {3, 0, "", "MidiFile3", "$"},                              // no default: nothing written
+        {3, 0, "", "MidiFile3", "$"},  // no default: nothing written
         {4, 0, "song.mid", "MidiFile4", "song.mid"},
         {5, 0, "", "MidiFile5", "<missing>"},
     };
@@ -210,9 +218,14 @@ TEST_F(Settings, MusicFileCountIsKeptWithin0To20AndWrittenBack)
         const char* written;
     };
     const Case cases[] = {
-        {"25", 20, "20"}, {"20", 20, "20"}, {"7", 7, "7"}, {"0", 0, "0"}, {"-2", 0, "0"},
+        {"25", 20, "20"},
+        {"20", 20, "20"},
+        {"7", 7, "7"},
+        {"0", 0, "0"},
+        {"-2", 0, "0"},
         // Read as 16 bits, these are negative counts.
-        {"65534", 0, "0"}, {"32768", 0, "0"},
+        {"65534", 0, "0"},
+        {"32768", 0, "0"},
     };
     for (const Case& c : cases) {
         Set(NumberOfMidiFilesKey, c.stored);
@@ -223,11 +236,11 @@ TEST_F(Settings, MusicFileCountIsKeptWithin0To20AndWrittenBack)
 
 TEST_F(Settings, ResetProgressClearsTheRecordsUpToTheHighestLevel)
 {
-    Given("Highest Level=7\nCurrent Level=6\nCurrent Score=5000\n"
-          "Level1=AAAA,1,1\nLevel4=BBBB\nLevel7=CCCC,2,2\nLevel9=DDDD,3,3\nMIDI=1\n");
+    Given(
+        "Highest Level=7\nCurrent Level=6\nCurrent Score=5000\n"
+        "Level1=AAAA,1,1\nLevel4=BBBB\nLevel7=CCCC,2,2\nLevel9=DDDD,3,3\nMIDI=1\n");
     ResetProgress();
-    for (const char* key : {"Level1", "Level4", "Level7"})
-        EXPECT_EQ(Value(key), "<missing>") << key;
+    for (const char* key : {"Level1", "Level4", "Level7"}) EXPECT_EQ(Value(key), "<missing>") << key;
     EXPECT_EQ(Value("Level9"), "DDDD,3,3");
     EXPECT_EQ(Value(HighestLevelKey), "1");
     EXPECT_EQ(Value(CurrentScoreKey), "0");
@@ -240,4 +253,4 @@ TEST_F(Settings, ResetProgressClearsTheRecordsUpToTheHighestLevel)
     EXPECT_EQ(Value(HighestLevelKey), "1");
 }
 
-} // namespace
+}  // namespace

@@ -36,15 +36,20 @@ std::function<void()> HelpQuitObserver;
 // Stands in front of the utility library's help call (the program links this one first), so that a
 // test sees where the help engine's quit falls among the shutdown's steps; the call goes on to the
 // library all the same.
-void PlxHelp(HINSTANCE instance, HWND owner, WORD command, DWORD data) {
-    static const auto library = reinterpret_cast<void (*)(HINSTANCE, HWND, WORD, DWORD)>(dlsym(RTLD_NEXT, "PlxHelp"));
-    if (command == PlxHelpQuit && HelpQuitObserver) HelpQuitObserver();
-    if (library) library(instance, owner, command, data);
+void PlxHelp(HINSTANCE instance, HWND owner, WORD command, DWORD data)
+{
+    static const auto library =
+        reinterpret_cast<void (*)(HINSTANCE, HWND, WORD, DWORD)>(dlsym(RTLD_NEXT, "PlxHelp"));
+    if (command == PlxHelpQuit && HelpQuitObserver)
+        HelpQuitObserver();
+    if (library)
+        library(instance, owner, command, data);
 }
 
 namespace {
 
-void ResetShellGlobals() {
+void ResetShellGlobals()
+{
     Windows = {};
     BusyCount = PauseCount = 0;
     Shell = {};
@@ -54,7 +59,8 @@ void ResetShellGlobals() {
 
 class ShellTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         home = fs::temp_directory_path() / ("qx-shell-" + std::to_string(getpid()));
         fs::remove_all(home);
         fs::create_directories(home / "windows");
@@ -63,7 +69,8 @@ protected:
         previousDir = fs::current_path();
         // The programs' folder: from the environment, else beside the tests' folder.
         const char* env = getenv("QX_BIN_DIR");
-        fs::path bin = env ? fs::path(env) : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
+        fs::path bin = env ? fs::path(env)
+                           : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
         ASSERT_TRUE(fs::exists(bin / "DRX.dat")) << bin;
         fs::current_path(bin);  // the level set is found in the current folder first
         scripted::Enable();
@@ -71,23 +78,29 @@ protected:
         scripted::Reset();
         ResetShellGlobals();
     }
-    void TearDown() override {
-        if (IsWindow(Windows.MainWindow)) DestroyWindow(Windows.MainWindow);
+    void TearDown() override
+    {
+        if (IsWindow(Windows.MainWindow))
+            DestroyWindow(Windows.MainWindow);
         ReleaseAfterMessageLoop();
-        if (Game) FreeGameState();
+        if (Game)
+            FreeGameState();
         scripted::Reset();
         ResetShellGlobals();
-        if (!previousDir.empty()) fs::current_path(previousDir);
+        if (!previousDir.empty())
+            fs::current_path(previousDir);
         fs::remove_all(home);
     }
-    void Start(int show = SW_SHOWNORMAL) {
+    void Start(int show = SW_SHOWNORMAL)
+    {
         ASSERT_TRUE(RegisterWindowClasses(instance));
         ASSERT_TRUE(CreateGameWindows(instance, show));
         Shell.MessageLoopStarted = 1;
         Pump();
     }
     void Pump() { scripted::Pump(Accelerators, Windows.MainWindow); }
-    void TakeBannerDown() {
+    void TakeBannerDown()
+    {
         scripted::Key(VK_SPACE);
         Pump();
         ASSERT_EQ(Game->BannerShown, 0);
@@ -95,12 +108,14 @@ protected:
     }
     bool PauseChecked() { return GetMenuState(MainMenu, CmdPause, MF_BYCOMMAND) & MF_CHECKED; }
     // Records level 2 as visited, so that start-up may enter it without its password.
-    void VisitLevel2() {
+    void VisitLevel2()
+    {
         char password[PasswordLength + 1];
         ASSERT_TRUE(GetLevelPassword(2, password));
         WritePrivateProfileString(SettingsSection(), "Level2", password, SettingsFileName());
     }
-    void RunProgram() {
+    void RunProgram()
+    {
         char name[] = "Quibs.exe";
         char* argv[] = {name, nullptr};
         RunWinMain(1, argv, WinMain);
@@ -110,7 +125,8 @@ protected:
     HINSTANCE instance = 0;
 };
 
-TEST_F(ShellTest, ZeroFromTheStartupGateEndsTheProgramBeforeAnything) {
+TEST_F(ShellTest, ZeroFromTheStartupGateEndsTheProgramBeforeAnything)
+{
     setenv("PLXAUX_STARTUP", "0", 1);
     int before = PlxCalls().startup;
     RunProgram();
@@ -120,7 +136,8 @@ TEST_F(ShellTest, ZeroFromTheStartupGateEndsTheProgramBeforeAnything) {
     EXPECT_TRUE(scripted::ModalLog().empty()) << "nothing is shown";
 }
 
-TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes) {
+TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes)
+{
     Start();
     RECT r;
     GetClientRect(Windows.MainWindow, &r);
@@ -151,7 +168,8 @@ TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes) {
     }
     EXPECT_EQ(GetParent(Windows.BoardWindow), Windows.MainWindow);
     EXPECT_EQ(GetParent(Windows.InfoWindow), Windows.MainWindow);
-    for (HWND h : {Windows.LevelCounterWindow, Windows.TimeCounterWindow, Windows.QuibsCounterWindow, Windows.InventoryWindow})
+    for (HWND h : {Windows.LevelCounterWindow, Windows.TimeCounterWindow, Windows.QuibsCounterWindow,
+                   Windows.InventoryWindow})
         EXPECT_EQ(GetParent(h), Windows.InfoWindow);
     EXPECT_EQ(GetMenu(Windows.MainWindow), MainMenu);
     EXPECT_EQ(scripted::MenuItemText(MainMenu, 0, 4), "E&xit");
@@ -160,7 +178,8 @@ TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes) {
     EXPECT_EQ(wc.cbWndExtra, 4);
 }
 
-TEST_F(ShellTest, ClosingTheWindowTakesTheShutdownPathAndEndsWithZero) {
+TEST_F(ShellTest, ClosingTheWindowTakesTheShutdownPathAndEndsWithZero)
+{
     VisitLevel2();
     WriteSetting(SettingCurrentLevel, 2);
     int step = 0;
@@ -183,7 +202,8 @@ TEST_F(ShellTest, ClosingTheWindowTakesTheShutdownPathAndEndsWithZero) {
     EXPECT_EQ(PlxCalls().helpQuit, quitsBefore) << "no help was used, so the help engine is not told to quit";
 }
 
-TEST_F(ShellTest, ShutdownKeepsGameStateUntilAfterTheMessageLoop) {
+TEST_F(ShellTest, ShutdownKeepsGameStateUntilAfterTheMessageLoop)
+{
     VisitLevel2();
     WriteSetting(SettingCurrentLevel, 2);
     Start();
@@ -210,7 +230,8 @@ TEST_F(ShellTest, ShutdownKeepsGameStateUntilAfterTheMessageLoop) {
 
 // The steps of the shutdown as the layer and the utility library see them. The object lists and
 // GameState are released after the message loop, so they are not among them.
-TEST_F(ShellTest, ShutdownTakesItsStepsInOrder) {
+TEST_F(ShellTest, ShutdownTakesItsStepsInOrder)
+{
     Start();
     TakeBannerDown();
     Shell.HelpUsed = 1;
@@ -233,26 +254,34 @@ TEST_F(ShellTest, ShutdownTakesItsStepsInOrder) {
     };
     HelpQuitObserver = [&] { note("quit help"); };
     scripted::ObserveCalls([&](const scripted::Call& call) {
-        if (call.name == "KillTimer") note("stop timer " + std::to_string(call.value));
-        else if (call.name == "DeleteObject") note(call.handle == sheet ? "delete TileSheet" : "delete an object");
-        else if (call.name == "FreeResource") note("free digit images");
-        else if (call.name == "DeleteDC") note(call.handle == memory ? "delete MemoryDC" : "delete a context");
-        else if (call.name == "FreeLibrary") note("unload multimedia");
-        else if (call.name == "SetKeyboardDelay") note("keyboard delay " + std::to_string(call.value));
+        if (call.name == "KillTimer")
+            note("stop timer " + std::to_string(call.value));
+        else if (call.name == "DeleteObject")
+            note(call.handle == sheet ? "delete TileSheet" : "delete an object");
+        else if (call.name == "FreeResource")
+            note("free digit images");
+        else if (call.name == "DeleteDC")
+            note(call.handle == memory ? "delete MemoryDC" : "delete a context");
+        else if (call.name == "FreeLibrary")
+            note("unload multimedia");
+        else if (call.name == "SetKeyboardDelay")
+            note("keyboard delay " + std::to_string(call.value));
         else if (call.name == "PostQuitMessage")
             note("quit " + std::to_string(call.value) + (Game ? " with GameState" : " without GameState"));
     });
     PostMessage(Windows.MainWindow, WM_COMMAND, CmdExit, 0);
     Pump();
     scripted::ObserveCalls(nullptr);
-    std::vector<std::string> expected = {"stop timer 1",      "write Current Level", "quit help",
-                                         "delete TileSheet",  "free digit images",   "delete MemoryDC",
-                                         "keyboard delay 1",  "quit 0 with GameState"};
-    if (multimedia) expected.insert(expected.begin() + 6, "unload multimedia");
+    std::vector<std::string> expected = {"stop timer 1",     "write Current Level",  "quit help",
+                                         "delete TileSheet", "free digit images",    "delete MemoryDC",
+                                         "keyboard delay 1", "quit 0 with GameState"};
+    if (multimedia)
+        expected.insert(expected.begin() + 6, "unload multimedia");
     EXPECT_EQ(steps, expected);
 }
 
-TEST_F(ShellTest, DeactivationAndMenuPauseNestAndBalance) {
+TEST_F(ShellTest, DeactivationAndMenuPauseNestAndBalance)
+{
     Start();
     TakeBannerDown();
     scripted::Activate(false);
@@ -281,7 +310,8 @@ TEST_F(ShellTest, DeactivationAndMenuPauseNestAndBalance) {
     EXPECT_FALSE(PauseChecked());
 }
 
-TEST_F(ShellTest, EscMinimizesAndPausesOnceUntilRestored) {
+TEST_F(ShellTest, EscMinimizesAndPausesOnceUntilRestored)
+{
     Start();
     TakeBannerDown();
     scripted::Key(VK_ESCAPE);
@@ -289,7 +319,7 @@ TEST_F(ShellTest, EscMinimizesAndPausesOnceUntilRestored) {
     EXPECT_TRUE(IsIconic(Windows.MainWindow));
     EXPECT_EQ(PauseCount, 1);
     scripted::Minimize(Windows.MainWindow);  // already an icon
-    scripted::Activate(false);       // minimized: no further pause
+    scripted::Activate(false);  // minimized: no further pause
     Pump();
     EXPECT_EQ(PauseCount, 1);
     scripted::Restore(Windows.MainWindow);
@@ -306,7 +336,8 @@ TEST_F(ShellTest, EscMinimizesAndPausesOnceUntilRestored) {
 // down) and the Pause item's check mark must show it. P: the Pause command (F3); E: Esc; m and r:
 // the title bar's minimize and restore; d and a: the program loses and regains the activation,
 // posted as the desktop does, so that it may arrive on either side of a restore.
-TEST_F(ShellTest, ActivationLiftsOnlyThePauseItsLossPutOn) {
+TEST_F(ShellTest, ActivationLiftsOnlyThePauseItsLossPutOn)
+{
     Start();
     TakeBannerDown();
     struct Case {
@@ -315,11 +346,9 @@ TEST_F(ShellTest, ActivationLiftsOnlyThePauseItsLossPutOn) {
     } cases[] = {
         {"PEdraP", "122110"},  // the player's own pause outlives the minimize and the restore
         {"PEdarP", "122210"},  // the activation comes before the restore
-        {"Edra", "1100"},
-        {"dmar", "1210"},      // minimized while inactive, activated as an icon, then restored
-        {"dmra", "1210"},
-        {"ddaa", "1100"},      // repeated changes count once
-        {"dPaP", "1001"},      // the Pause command lifts any pause; the activation then lifts none
+        {"Edra", "1100"},     {"dmar", "1210"},  // minimized while inactive, activated as an icon, then restored
+        {"dmra", "1210"},     {"ddaa", "1100"},  // repeated changes count once
+        {"dPaP", "1001"},  // the Pause command lifts any pause; the activation then lifts none
     };
     for (const Case& c : cases) {
         for (size_t i = 0; c.events[i]; ++i) {
@@ -347,7 +376,8 @@ TEST_F(ShellTest, ActivationLiftsOnlyThePauseItsLossPutOn) {
     }
 }
 
-TEST_F(ShellTest, StartedMinimizedTheGameStartsPaused) {
+TEST_F(ShellTest, StartedMinimizedTheGameStartsPaused)
+{
     Start(SW_SHOWMINNOACTIVE);
     EXPECT_TRUE(IsIconic(Windows.MainWindow));
     EXPECT_EQ(PauseCount, 1);
@@ -358,7 +388,8 @@ TEST_F(ShellTest, StartedMinimizedTheGameStartsPaused) {
     EXPECT_EQ(BusyCount, 1);
 }
 
-TEST_F(ShellTest, KeyboardDelayIsZeroWhileActiveAndRestoredOtherwise) {
+TEST_F(ShellTest, KeyboardDelayIsZeroWhileActiveAndRestoredOtherwise)
+{
     Start();
     EXPECT_EQ(Shell.SavedKeyboardDelay, 1);
     EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 0);
@@ -372,7 +403,8 @@ TEST_F(ShellTest, KeyboardDelayIsZeroWhileActiveAndRestoredOtherwise) {
     EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 1) << "the shutdown puts the user's delay back";
 }
 
-TEST_F(ShellTest, AChangedKeyboardSettingIsReadAgainForItsSectionOrForAll) {
+TEST_F(ShellTest, AChangedKeyboardSettingIsReadAgainForItsSectionOrForAll)
+{
     Start();
     ASSERT_EQ(Shell.SavedKeyboardDelay, 1);
     const struct {
@@ -394,7 +426,8 @@ TEST_F(ShellTest, AChangedKeyboardSettingIsReadAgainForItsSectionOrForAll) {
     EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 3) << "the delay read last is the one put back";
 }
 
-TEST_F(ShellTest, BeforeVersion310TheKeyboardDelayIsLeftAlone) {
+TEST_F(ShellTest, BeforeVersion310TheKeyboardDelayIsLeftAlone)
+{
     scripted::Display d;
     d.version = 0x0003;  // 3.00
     scripted::SetDisplay(d);
@@ -408,7 +441,8 @@ TEST_F(ShellTest, BeforeVersion310TheKeyboardDelayIsLeftAlone) {
     EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 1);
 }
 
-TEST_F(ShellTest, HiddenChordAppendsIgnorePasswordsOnce) {
+TEST_F(ShellTest, HiddenChordAppendsIgnorePasswordsOnce)
+{
     Start();
     HMENU game = GetSubMenu(MainMenu, 0);
     int items = GetMenuItemCount(game);
@@ -439,7 +473,8 @@ TEST_F(ShellTest, HiddenChordAppendsIgnorePasswordsOnce) {
     EXPECT_EQ(Shell.IgnorePasswords, 1) << "later chord keys do nothing";
 }
 
-TEST_F(ShellTest, ClickOnTheBoardTakesTheBannerDownAndSetsTheTarget) {
+TEST_F(ShellTest, ClickOnTheBoardTakesTheBannerDownAndSetsTheTarget)
+{
     Start();
     ASSERT_EQ(Game->BannerShown, 1);
     Game->QueuedMove = 1;
@@ -457,7 +492,8 @@ TEST_F(ShellTest, ClickOnTheBoardTakesTheBannerDownAndSetsTheTarget) {
     EXPECT_EQ(Game->MouseTargetOn, 0) << "the second click of a double click sets no target";
 }
 
-TEST_F(ShellTest, GameMessageHoldsPlayAndBeepsWithItsIcon) {
+TEST_F(ShellTest, GameMessageHoldsPlayAndBeepsWithItsIcon)
+{
     Start();
     TakeBannerDown();
     struct Case {
@@ -488,7 +524,8 @@ TEST_F(ShellTest, GameMessageHoldsPlayAndBeepsWithItsIcon) {
     }
 }
 
-TEST_F(ShellTest, AnUnreadableLevelSetShowsItsMessageAndExits) {
+TEST_F(ShellTest, AnUnreadableLevelSetShowsItsMessageAndExits)
+{
     fs::current_path(home);  // no level set here, nor beside the test program
     scripted::SetIdleHandler([] { return false; });
     RunProgram();
@@ -502,7 +539,8 @@ TEST_F(ShellTest, AnUnreadableLevelSetShowsItsMessageAndExits) {
     EXPECT_EQ(Game, nullptr);
 }
 
-TEST_F(ShellTest, AMainWindowThatCannotBeMadeShowsTheMemoryBoxAndKeepsTheStoredLevel) {
+TEST_F(ShellTest, AMainWindowThatCannotBeMadeShowsTheMemoryBoxAndKeepsTheStoredLevel)
+{
     VisitLevel2();
     WriteSetting(SettingCurrentLevel, 2);
     UnloadableTileSheet broken(instance, "obj32_4");
@@ -520,7 +558,8 @@ TEST_F(ShellTest, AMainWindowThatCannotBeMadeShowsTheMemoryBoxAndKeepsTheStoredL
 }
 
 // Pixels of a ring frame drawn on a grey memory surface.
-TEST_F(ShellTest, FramesLightTheTopLeftWhenRaised) {
+TEST_F(ShellTest, FramesLightTheTopLeftWhenRaised)
+{
     HDC screen = GetDC(0);
     HDC dc = CreateCompatibleDC(screen);
     ReleaseDC(0, screen);
@@ -537,8 +576,10 @@ TEST_F(ShellTest, FramesLightTheTopLeftWhenRaised) {
         FillRect(dc, &all, GetStockObject(BLACK_BRUSH));
         RECT r;
         SetRect(&r, 5, 5, 15, 15);
-        if (c.kind == 2) DrawFlatFrame(dc, &r, 2);
-        else DrawBevelFrame(dc, &r, 2, c.kind == 0 ? 1 : 0);
+        if (c.kind == 2)
+            DrawFlatFrame(dc, &r, 2);
+        else
+            DrawBevelFrame(dc, &r, 2, c.kind == 0 ? 1 : 0);
         EXPECT_EQ(GetPixel(dc, 9, 4), c.top) << c.kind;
         EXPECT_EQ(GetPixel(dc, 9, 3), c.top) << "second ring" << c.kind;
         EXPECT_EQ(GetPixel(dc, 4, 9), c.left) << c.kind;
@@ -552,7 +593,8 @@ TEST_F(ShellTest, FramesLightTheTopLeftWhenRaised) {
     DeleteDC(dc);
 }
 
-TEST_F(ShellTest, BackgroundAndInfoPanelArePainted) {
+TEST_F(ShellTest, BackgroundAndInfoPanelArePainted)
+{
     Start();
     int w, h;
     auto main = scripted::WindowPixels(Windows.MainWindow, &w, &h);

@@ -21,14 +21,16 @@ namespace {
 // What the calls made while it lives write on standard error.
 class StderrCapture {
 public:
-    explicit StderrCapture(const fs::path& file) : file_(file) {
+    explicit StderrCapture(const fs::path& file) : file_(file)
+    {
         std::fflush(stderr);
         saved_ = dup(2);
         int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(fd, 2);
         close(fd);
     }
-    std::string Finish() {
+    std::string Finish()
+    {
         std::fflush(stderr);
         dup2(saved_, 2);
         close(saved_);
@@ -43,7 +45,8 @@ private:
     int saved_ = -1;
 };
 
-TEST(MmsystemNoDevice, CountsNoDevicesRefusesPlayAndPrintsNothing) {
+TEST(MmsystemNoDevice, CountsNoDevicesRefusesPlayAndPrintsNothing)
+{
     fs::path work = fs::temp_directory_path() / ("qx-nodev-" + std::to_string(getpid()));
     fs::create_directories(work);
     std::ofstream(work / "empty.conf").flush();

@@ -20,7 +20,8 @@ namespace {
 
 // The loudest quarter second between two byte offsets of the rendered file (16-bit stereo at
 // 44100 Hz), as RMS over full scale. How much silence the driver wrote around it does not matter.
-double LoudestRms(const fs::path& file, uintmax_t from, uintmax_t to) {
+double LoudestRms(const fs::path& file, uintmax_t from, uintmax_t to)
+{
     std::ifstream in(file, std::ios::binary);
     in.seekg(std::streamoff(from));
     std::vector<int16_t> samples(size_t((to - from) / 2));
@@ -36,7 +37,8 @@ double LoudestRms(const fs::path& file, uintmax_t from, uintmax_t to) {
     return best;
 }
 
-TEST(MmsystemRender, AnEffectAndATuneReachTheOutput) {
+TEST(MmsystemRender, AnEffectAndATuneReachTheOutput)
+{
     fs::path work = fs::temp_directory_path() / ("qx-render-" + std::to_string(getpid()));
     fs::create_directories(work);
     fs::path out = work / "out.raw";
@@ -50,12 +52,14 @@ TEST(MmsystemRender, AnEffectAndATuneReachTheOutput) {
     ASSERT_TRUE(sndPlaySound((bin / "bell.wav").c_str(), SND_SYNC | SND_NODEFAULT));
     uintmax_t afterEffect = fs::file_size(out);
 
-    if (midiOutGetNumDevs() == 0) GTEST_SKIP() << "no MIDI";
+    if (midiOutGetNumDevs() == 0)
+        GTEST_SKIP() << "no MIDI";
     soundgen::Tune tune;
     std::string error;
     ASSERT_TRUE(soundgen::ParseTune("tempo 120\nvoice v program=1\nC4+E4+G4:h C5:h\n", tune, error));
     auto bytes = soundgen::WriteMidiFile(tune);
-    std::ofstream((work / "t.mid"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream((work / "t.mid"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     MCI_OPEN_PARMS open{};
     open.lpstrDeviceType = "sequencer";
     std::string path = (work / "t.mid").string();
@@ -68,7 +72,8 @@ TEST(MmsystemRender, AnEffectAndATuneReachTheOutput) {
 
     EXPECT_GT(LoudestRms(out, 0, afterEffect), 0.05) << "the bell";
     EXPECT_GT(LoudestRms(out, afterEffect, afterTune), 0.02) << "the tune";
-    if (!getenv("QX_KEEP_RENDER")) fs::remove_all(work);
+    if (!getenv("QX_KEEP_RENDER"))
+        fs::remove_all(work);
 }
 
 }  // namespace

@@ -19,14 +19,17 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<MSG> g_notes;
-LRESULT NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == MM_MCINOTIFY) g_notes.push_back(MSG{hwnd, message, wParam, lParam, 0, {0, 0}});
+LRESULT NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == MM_MCINOTIFY)
+        g_notes.push_back(MSG{hwnd, message, wParam, lParam, 0, {0, 0}});
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 class MmsystemTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         WNDCLASS wc{};
         wc.lpfnWndProc = NotifyProc;
@@ -34,7 +37,8 @@ protected:
         RegisterClass(&wc);
         window = CreateWindow("MmsystemTestWindow", "", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, 0, 0, 0, nullptr);
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(window);
         // The programs' folder: from the environment, else beside the tests' folder.
         const char* bin = getenv("QX_BIN_DIR");
@@ -46,20 +50,24 @@ protected:
         fs::current_path(binDir);
         g_notes.clear();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, nullptr);
         sndPlaySound(nullptr, 0);
         Drain();
-        if (!previous.empty()) fs::current_path(previous);
+        if (!previous.empty())
+            fs::current_path(previous);
         fs::remove_all(work);
     }
     // Dispatches what is pending, toolkit events included.
-    static void Drain() {
+    static void Drain()
+    {
         MSG msg;
         while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
     }
     // Waits (bounded, so a fault cannot hang the run) until a notification arrives.
-    static bool WaitForNote() {
+    static bool WaitForNote()
+    {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (g_notes.empty() && std::chrono::steady_clock::now() < until) {
             Drain();
@@ -68,7 +76,8 @@ protected:
         return !g_notes.empty();
     }
     // A MIDI file of a few notes, `beats` quarter notes long at 240 beats a minute.
-    fs::path ShortTune(int beats) {
+    fs::path ShortTune(int beats)
+    {
         soundgen::Tune tune;
         std::string error, text = "tempo 240\nvoice v program=1\n";
         for (int i = 0; i < beats; ++i) text += "C5:q ";
@@ -78,15 +87,18 @@ protected:
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return path;
     }
-    MCIDEVICEID Open(const std::string& path, MCIERROR* error = nullptr) {
+    MCIDEVICEID Open(const std::string& path, MCIERROR* error = nullptr)
+    {
         MCI_OPEN_PARMS open{};
         open.lpstrDeviceType = "sequencer";
         open.lpstrElementName = path.c_str();
         MCIERROR e = mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, &open);
-        if (error) *error = e;
+        if (error)
+            *error = e;
         return e ? 0 : open.wDeviceID;
     }
-    MCIERROR Play(MCIDEVICEID id) {
+    MCIERROR Play(MCIDEVICEID id)
+    {
         MCI_PLAY_PARMS play{};
         play.dwCallback = window;
         return mciSendCommand(id, MCI_PLAY, MCI_NOTIFY | MCI_FROM, &play);
@@ -97,13 +109,16 @@ protected:
     fs::path binDir, work, previous;
 };
 
-TEST_F(MmsystemTest, TheSilentDriverCountsAsOneDeviceOfEachKind) {
+TEST_F(MmsystemTest, TheSilentDriverCountsAsOneDeviceOfEachKind)
+{
     EXPECT_EQ(waveOutGetNumDevs(), 1);
-    if (!fs::exists("/usr/share/sounds/sf2/TimGM6mb.sf2")) GTEST_SKIP() << "no soundfont installed";
+    if (!fs::exists("/usr/share/sounds/sf2/TimGM6mb.sf2"))
+        GTEST_SKIP() << "no soundfont installed";
     EXPECT_EQ(midiOutGetNumDevs(), 1);
 }
 
-TEST_F(MmsystemTest, SoundsFollowTheirFlagsAndNamesAsThePlatformTakesThem) {
+TEST_F(MmsystemTest, SoundsFollowTheirFlagsAndNamesAsThePlatformTakesThem)
+{
     EXPECT_TRUE(sndPlaySound("bell.wav", SND_ASYNC | SND_NODEFAULT));
     EXPECT_FALSE(sndPlaySound("click1.wav", SND_ASYNC | SND_NODEFAULT | SND_NOSTOP)) << "the bell still rings";
     EXPECT_TRUE(sndPlaySound("click1.wav", SND_ASYNC | SND_NODEFAULT)) << "cuts the bell off";
@@ -119,8 +134,10 @@ TEST_F(MmsystemTest, SoundsFollowTheirFlagsAndNamesAsThePlatformTakesThem) {
     EXPECT_FALSE(sndPlaySound((work / "text.wav").c_str(), SND_ASYNC | SND_NODEFAULT));
 }
 
-TEST_F(MmsystemTest, OpenReportsMissingAndUnplayableFilesWithTheirTexts) {
-    if (!Midi()) GTEST_SKIP() << "no MIDI";
+TEST_F(MmsystemTest, OpenReportsMissingAndUnplayableFilesWithTheirTexts)
+{
+    if (!Midi())
+        GTEST_SKIP() << "no MIDI";
     MCIERROR error = 0;
     EXPECT_EQ(Open((work / "gone.mid").string(), &error), 0);
     EXPECT_EQ(error, MCIERR_FILE_NOT_FOUND);
@@ -139,8 +156,10 @@ TEST_F(MmsystemTest, OpenReportsMissingAndUnplayableFilesWithTheirTexts) {
     EXPECT_EQ(mciSendCommand(99, MCI_PLAY, 0, nullptr), MCIERR_INVALID_DEVICE_ID);
 }
 
-TEST_F(MmsystemTest, OpenStatusPlayAndTheEndOfPlayIsPostedToTheWindow) {
-    if (!Midi()) GTEST_SKIP() << "no MIDI";
+TEST_F(MmsystemTest, OpenStatusPlayAndTheEndOfPlayIsPostedToTheWindow)
+{
+    if (!Midi())
+        GTEST_SKIP() << "no MIDI";
     fs::path tune = ShortTune(2);
     fs::current_path(work);
     MCIDEVICEID id = Open("short2.mid");  // case-blind
@@ -164,8 +183,10 @@ TEST_F(MmsystemTest, OpenStatusPlayAndTheEndOfPlayIsPostedToTheWindow) {
     EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, nullptr), MCIERR_INVALID_DEVICE_ID);
 }
 
-TEST_F(MmsystemTest, ClosingOrReplayingCancelsThePendingSuccess) {
-    if (!Midi()) GTEST_SKIP() << "no MIDI";
+TEST_F(MmsystemTest, ClosingOrReplayingCancelsThePendingSuccess)
+{
+    if (!Midi())
+        GTEST_SKIP() << "no MIDI";
     MCIDEVICEID id = Open(ShortTune(16).string());
     ASSERT_NE(id, 0);
     ASSERT_EQ(Play(id), 0u);

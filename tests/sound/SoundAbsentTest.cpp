@@ -21,7 +21,8 @@ HMENU MainMenu = 0;
 static int g_shown = 0;
 int ShowGameMessage(HWND, LPCSTR, UINT) { return ++g_shown, IDOK; }
 
-TEST(SoundAbsent, NoLibraryMeansNoDevicesAndSilence) {
+TEST(SoundAbsent, NoLibraryMeansNoDevicesAndSilence)
+{
     fs::path home = fs::temp_directory_path() / ("qx-sound-absent-" + std::to_string(getpid()));
     fs::create_directories(home);
     setenv("WINDIR", home.c_str(), 1);

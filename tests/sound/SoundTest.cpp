@@ -38,9 +38,11 @@ std::deque<int> g_answers;
 std::vector<std::string> g_commands;  // what reached the main window
 }  // namespace
 
-int ShowGameMessage(HWND, LPCSTR text, UINT type) {
+int ShowGameMessage(HWND, LPCSTR text, UINT type)
+{
     g_shown.push_back({text, type});
-    if (g_answers.empty()) return (type & 0x0F) == MB_YESNO ? IDNO : IDOK;
+    if (g_answers.empty())
+        return (type & 0x0F) == MB_YESNO ? IDNO : IDOK;
     int answer = g_answers.front();
     g_answers.pop_front();
     return answer;
@@ -49,17 +51,20 @@ int ShowGameMessage(HWND, LPCSTR text, UINT type) {
 namespace {
 
 // The parts of the main window that answer the sound module: command 117 and the notification.
-LRESULT TestMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TestMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_COMMAND && wParam == CmdBackgroundMusic) {
         g_commands.push_back("command 117");
         MusicOn = MusicOn ? 0 : 1;
-        if (!MusicOn) StopMusic();
+        if (!MusicOn)
+            StopMusic();
         WriteSetting(SettingMidi, MusicOn);
         return 0;
     }
     if (message == MM_MCINOTIFY) {
         g_commands.push_back("notify " + std::to_string(wParam));
-        if (wParam == MCI_NOTIFY_SUCCESSFUL) ReplayMidi();
+        if (wParam == MCI_NOTIFY_SUCCESSFUL)
+            ReplayMidi();
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -67,7 +72,8 @@ LRESULT TestMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 class SoundTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         scripted::Enable();
         HINSTANCE instance = scripted::Start();
         WNDCLASS wc{};
@@ -75,12 +81,13 @@ protected:
         wc.hInstance = instance;
         wc.lpszClassName = "SoundTestMain";
         RegisterClass(&wc);
-        Windows.MainWindow = CreateWindow("SoundTestMain", "Quibbix", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0,
-                                          instance, nullptr);
+        Windows.MainWindow =
+            CreateWindow("SoundTestMain", "Quibbix", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, instance, nullptr);
         MainMenu = LoadMenu(instance, "QuibsMenu");
     }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(Windows.MainWindow);
         ASSERT_TRUE(MainMenu) << "the game's menu resource";
         home = fs::temp_directory_path() / ("qx-sound-" + std::to_string(getpid()));
@@ -95,7 +102,8 @@ protected:
         g_state.Level = 1;
         MusicOn = SoundsOn = 1;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         StopMusic();
         ReleaseMedia();
         UnloadMultimedia();
@@ -104,19 +112,22 @@ protected:
     }
 
     static FakeMultimedia& fake() { return *FakeMultimediaState(); }
-    std::string Setting(const char* key) {
+    std::string Setting(const char* key)
+    {
         char buffer[300];
         GetPrivateProfileString("Quibbix", key, "<none>", buffer, sizeof buffer, "DRX.ini");
         return buffer;
     }
     void Set(const char* key, const char* value) { WritePrivateProfileString("Quibbix", key, value, "DRX.ini"); }
-    static std::string MidiFileKey(int i) {
+    static std::string MidiFileKey(int i)
+    {
         char key[32];
         std::snprintf(key, sizeof key, MidiFileKeyFormat, i);
         return key;
     }
     // Binds the library and reads the paths, then forgets what that asked of the library.
-    void Bind(int midiFiles = 3) {
+    void Bind(int midiFiles = 3)
+    {
         Set(NumberOfMidiFilesKey, std::to_string(midiFiles).c_str());
         for (int i = 0; i < midiFiles; ++i)
             Set(MidiFileKey(i).c_str(), ("tune" + std::to_string(i) + ".mid").c_str());
@@ -124,10 +135,12 @@ protected:
         LoadMediaPaths();
         fake().log.clear();
     }
-    std::string Opened() {  // the files opened since the last call, in order
+    std::string Opened()
+    {  // the files opened since the last call, in order
         std::string out;
         for (auto& line : fake().log)
-            if (line.rfind("open ", 0) == 0) out += line.substr(15, line.find(' ', 15) - 15) + " ";
+            if (line.rfind("open ", 0) == 0)
+                out += line.substr(15, line.find(' ', 15) - 15) + " ";
         fake().log.clear();
         return out;
     }
@@ -136,7 +149,8 @@ protected:
     fs::path home;
 };
 
-TEST_F(SoundTest, BindingReadsTheDevicesAndForcesSwitchesOffWithoutThem) {
+TEST_F(SoundTest, BindingReadsTheDevicesAndForcesSwitchesOffWithoutThem)
+{
     struct Case {
         UINT midi, wave;
     } cases[] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}, {3, 2}};
@@ -160,7 +174,8 @@ TEST_F(SoundTest, BindingReadsTheDevicesAndForcesSwitchesOffWithoutThem) {
     }
 }
 
-TEST_F(SoundTest, FirstRunWritesTheDefaultMediaPaths) {
+TEST_F(SoundTest, FirstRunWritesTheDefaultMediaPaths)
+{
     ASSERT_EQ(LoadMultimedia(), 1);
     LoadMediaPaths();
     EXPECT_STREQ(SoundPath(PickUpToolSound), "blip2.wav");
@@ -173,7 +188,8 @@ TEST_F(SoundTest, FirstRunWritesTheDefaultMediaPaths) {
     EXPECT_EQ(MidiPath(3), nullptr);
 }
 
-TEST_F(SoundTest, MidiFileCountIsClampedAndDollarBeyondTheDefaultsNamesNoFile) {
+TEST_F(SoundTest, MidiFileCountIsClampedAndDollarBeyondTheDefaultsNamesNoFile)
+{
     struct Case {
         const char* stored;
         int16_t count;
@@ -194,7 +210,8 @@ TEST_F(SoundTest, MidiFileCountIsClampedAndDollarBeyondTheDefaultsNamesNoFile) {
     EXPECT_EQ(MidiFileCount, 0);
 }
 
-TEST_F(SoundTest, EffectsPlayAsyncWithoutDefaultAndNoStopOnlyWhenNotInterrupting) {
+TEST_F(SoundTest, EffectsPlayAsyncWithoutDefaultAndNoStopOnlyWhenNotInterrupting)
+{
     Bind();
     PlaySoundEffect(OpenDoorSound, 1);
     PlaySoundEffect(SwitchSound, 0);
@@ -206,7 +223,8 @@ TEST_F(SoundTest, EffectsPlayAsyncWithoutDefaultAndNoStopOnlyWhenNotInterrupting
     EXPECT_EQ(fake().lastSound, "water2.wav");
 }
 
-TEST_F(SoundTest, SilentWhenSwitchedOffOrThePathIsEmptyButObserversStillHear) {
+TEST_F(SoundTest, SilentWhenSwitchedOffOrThePathIsEmptyButObserversStillHear)
+{
     Set(SoundKeyName(BombSound), "");
     Bind();
     int heard = 0;
@@ -220,7 +238,8 @@ TEST_F(SoundTest, SilentWhenSwitchedOffOrThePathIsEmptyButObserversStillHear) {
     EXPECT_EQ(heard, 2);
 }
 
-TEST_F(SoundTest, EachLevelOpensItsFileThroughTheSequencerAndPlaysFromTheStartWithNotify) {
+TEST_F(SoundTest, EachLevelOpensItsFileThroughTheSequencerAndPlaysFromTheStartWithNotify)
+{
     Bind();
     ASSERT_EQ(PlayLevelMusic(1), 1);
     const std::string window = std::to_string(Windows.MainWindow);
@@ -237,7 +256,8 @@ TEST_F(SoundTest, EachLevelOpensItsFileThroughTheSequencerAndPlaysFromTheStartWi
     EXPECT_EQ(GetCapture(), 0) << "the capture ends with the open";
 }
 
-TEST_F(SoundTest, LevelsRotateThroughTheFiles) {
+TEST_F(SoundTest, LevelsRotateThroughTheFiles)
+{
     Bind();
     std::string order;
     for (int16_t level : {1, 2, 3, 4, 5, 6}) {
@@ -247,7 +267,8 @@ TEST_F(SoundTest, LevelsRotateThroughTheFiles) {
     EXPECT_EQ(order, "tune1.mid tune2.mid tune0.mid tune1.mid tune2.mid tune0.mid ");
 }
 
-TEST_F(SoundTest, NothingHappensWithMusicOffOrNoFiles) {
+TEST_F(SoundTest, NothingHappensWithMusicOffOrNoFiles)
+{
     Bind();
     MusicOn = 0;
     EXPECT_EQ(PlayLevelMusic(1), 0);
@@ -259,7 +280,8 @@ TEST_F(SoundTest, NothingHappensWithMusicOffOrNoFiles) {
     EXPECT_TRUE(g_shown.empty());
 }
 
-TEST_F(SoundTest, AMissingFileDropsOutAndTheNextTakesItsPlace) {
+TEST_F(SoundTest, AMissingFileDropsOutAndTheNextTakesItsPlace)
+{
     Bind();
     fake().openErrors = {{"tune1.mid", MCIERR_FILE_NOT_FOUND}};
     EXPECT_EQ(PlayLevelMusic(1), 1);
@@ -272,7 +294,8 @@ TEST_F(SoundTest, AMissingFileDropsOutAndTheNextTakesItsPlace) {
     EXPECT_EQ(Setting(NumberOfMidiFilesKey), "3") << "drops are not stored";
 }
 
-TEST_F(SoundTest, WhenNoFileIsLeftMusicGoesOffOnceWithOneMessage) {
+TEST_F(SoundTest, WhenNoFileIsLeftMusicGoesOffOnceWithOneMessage)
+{
     Set(MidiKey, "1");
     Bind();
     fake().openErrors = {{"tune0.mid", MCIERR_FILE_NOT_FOUND},
@@ -290,7 +313,8 @@ TEST_F(SoundTest, WhenNoFileIsLeftMusicGoesOffOnceWithOneMessage) {
     EXPECT_EQ(MidiFileCount, 0);
 }
 
-TEST_F(SoundTest, OtherErrorsShowTheLibrarysTextAndSwitchMusicOffButKeepTheFile) {
+TEST_F(SoundTest, OtherErrorsShowTheLibrarysTextAndSwitchMusicOffButKeepTheFile)
+{
     struct Case {
         MCIERROR error;
         bool atOpen;
@@ -305,8 +329,10 @@ TEST_F(SoundTest, OtherErrorsShowTheLibrarysTextAndSwitchMusicOffButKeepTheFile)
         MusicOn = 1;
         g_shown.clear();
         g_commands.clear();
-        if (c.atOpen) fake().openErrors = {{"tune1.mid", c.error}};
-        else fake().playError = c.error;
+        if (c.atOpen)
+            fake().openErrors = {{"tune1.mid", c.error}};
+        else
+            fake().playError = c.error;
         EXPECT_EQ(PlayLevelMusic(1), 0);
         ASSERT_EQ(g_shown.size(), 1u) << c.error;
         EXPECT_EQ(g_shown[0].text, c.message);
@@ -323,7 +349,8 @@ TEST_F(SoundTest, OtherErrorsShowTheLibrarysTextAndSwitchMusicOffButKeepTheFile)
     }
 }
 
-TEST_F(SoundTest, WithoutTheMapperTheGameAsksAndNoLeavesMusicOnButSilent) {
+TEST_F(SoundTest, WithoutTheMapperTheGameAsksAndNoLeavesMusicOnButSilent)
+{
     Bind();
     fake().port = 3;
     g_answers = {IDNO};
@@ -341,7 +368,8 @@ TEST_F(SoundTest, WithoutTheMapperTheGameAsksAndNoLeavesMusicOnButSilent) {
     EXPECT_EQ(fake().log.back().substr(0, 5), "play ");
 }
 
-TEST_F(SoundTest, SuccessfulEndOfPlayStartsTheOpenFileAgainOtherNotificationsDoNothing) {
+TEST_F(SoundTest, SuccessfulEndOfPlayStartsTheOpenFileAgainOtherNotificationsDoNothing)
+{
     Bind();
     PlayLevelMusic(1);
     fake().log.clear();
@@ -362,7 +390,8 @@ TEST_F(SoundTest, SuccessfulEndOfPlayStartsTheOpenFileAgainOtherNotificationsDoN
     EXPECT_EQ(MusicPlaying, 0);
 }
 
-TEST_F(SoundTest, SuspendClosesAndResumeStartsTheCurrentLevelsFileWhenMusicIsOn) {
+TEST_F(SoundTest, SuspendClosesAndResumeStartsTheCurrentLevelsFileWhenMusicIsOn)
+{
     Bind();
     g_state.Level = 2;
     PlayLevelMusic(2);
@@ -379,7 +408,8 @@ TEST_F(SoundTest, SuspendClosesAndResumeStartsTheCurrentLevelsFileWhenMusicIsOn)
     EXPECT_TRUE(fake().log.empty());
 }
 
-TEST_F(SoundTest, ShutdownStopsTheSoundFreesThePathsAndNothingCallsTheLibraryAfter) {
+TEST_F(SoundTest, ShutdownStopsTheSoundFreesThePathsAndNothingCallsTheLibraryAfter)
+{
     Bind();
     PlayLevelMusic(1);
     fake().log.clear();

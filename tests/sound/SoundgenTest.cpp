@@ -13,20 +13,24 @@ using namespace soundgen;
 
 namespace {
 
-uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
+uint32_t Be32(const std::vector<uint8_t>& b, size_t at)
+{
     return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
 }
-uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at)
+{
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-TEST(Tune, LengthsChordsRestsAndRepeatsBecomeTicks) {
+TEST(Tune, LengthsChordsRestsAndRepeatsBecomeTicks)
+{
     Tune tune;
     std::string error;
-    ASSERT_TRUE(ParseTune("tempo 90\nvoice a channel=2 program=5 velocity=70\n"
-                          "C4:q E4 | r:e. G4:s C4+E4+G4:h\n"
-                          "[ A4:e [ B4:s ]2 ]2 # comment C9\n",
-                          tune, error))
+    ASSERT_TRUE(
+        ParseTune("tempo 90\nvoice a channel=2 program=5 velocity=70\n"
+                  "C4:q E4 | r:e. G4:s C4+E4+G4:h\n"
+                  "[ A4:e [ B4:s ]2 ]2 # comment C9\n",
+                  tune, error))
         << error;
     ASSERT_EQ(tune.voices.size(), 1u);
     const Voice& v = tune.voices[0];
@@ -36,9 +40,9 @@ TEST(Tune, LengthsChordsRestsAndRepeatsBecomeTicks) {
     struct Expect {
         uint32_t start, length;
         uint8_t key;
-    } expected[] = {{0, 480, 60},     {480, 480, 64},   {1320, 120, 67},  {1440, 960, 60},
-                    {1440, 960, 64},  {1440, 960, 67},  {2400, 240, 69},  {2640, 120, 71},
-                    {2760, 120, 71},  {2880, 240, 69},  {3120, 120, 71},  {3240, 120, 71}};
+    } expected[] = {{0, 480, 60},    {480, 480, 64},  {1320, 120, 67}, {1440, 960, 60},
+                    {1440, 960, 64}, {1440, 960, 67}, {2400, 240, 69}, {2640, 120, 71},
+                    {2760, 120, 71}, {2880, 240, 69}, {3120, 120, 71}, {3240, 120, 71}};
     ASSERT_EQ(v.notes.size(), std::size(expected));
     for (size_t i = 0; i < v.notes.size(); ++i) {
         EXPECT_EQ(v.notes[i].start, expected[i].start) << i;
@@ -48,12 +52,13 @@ TEST(Tune, LengthsChordsRestsAndRepeatsBecomeTicks) {
     EXPECT_EQ(v.end, 3360u);
 }
 
-TEST(Tune, NoteNamesAndDrums) {
+TEST(Tune, NoteNamesAndDrums)
+{
     struct Case {
         const char* token;
         int key;
-    } cases[] = {{"C4", 60}, {"A4", 69}, {"C#4", 61}, {"Bb3", 58}, {"C-1", -1}, {"G9", 127},
-                 {"k", 36}, {"sn", 38}, {"hh", 42}, {"n100", 100}, {"n128", -1}, {"H4", -1}, {"C44", -1}};
+    } cases[] = {{"C4", 60}, {"A4", 69}, {"C#4", 61},   {"Bb3", 58},  {"C-1", -1}, {"G9", 127}, {"k", 36},
+                 {"sn", 38}, {"hh", 42}, {"n100", 100}, {"n128", -1}, {"H4", -1},  {"C44", -1}};
     for (const Case& c : cases) {
         Tune tune;
         std::string error;
@@ -65,7 +70,8 @@ TEST(Tune, NoteNamesAndDrums) {
     }
 }
 
-TEST(Tune, MistakesNameTheirLine) {
+TEST(Tune, MistakesNameTheirLine)
+{
     struct Case {
         const char* text;
         const char* error;
@@ -87,7 +93,8 @@ TEST(Tune, MistakesNameTheirLine) {
     }
 }
 
-TEST(Tune, MidiFileHasItsTracksAndEndsWhenTheLongestVoiceEnds) {
+TEST(Tune, MidiFileHasItsTracksAndEndsWhenTheLongestVoiceEnds)
+{
     Tune tune;
     std::string error;
     ASSERT_TRUE(ParseTune("tempo 120\nvoice a\nC4:q D4\nvoice d channel=10\nk:w r:w\n", tune, error));
@@ -132,7 +139,8 @@ TEST(Tune, MidiFileHasItsTracksAndEndsWhenTheLongestVoiceEnds) {
     for (uint32_t end : ends) EXPECT_EQ(end, 8u * TicksPerQuarter) << "the drum voice with its rest is longest";
 }
 
-TEST(Effects, FourteenDistinctWellFormedFilesThatSoundAndNeverClip) {
+TEST(Effects, FourteenDistinctWellFormedFilesThatSoundAndNeverClip)
+{
     auto effects = MakeEffects();
     ASSERT_EQ(effects.size(), 14u);
     std::vector<std::string> names;

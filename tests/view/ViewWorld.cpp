@@ -20,13 +20,16 @@ namespace viewtest {
 COLORREF CellColor(int code) { return RGB(BYTE(code), BYTE(0x30 + (code & 0x3F)), BYTE(0x90 + (code >> 2))); }
 COLORREF FigureColor(int mover) { return RGB(BYTE(0xF0 - (mover & 0x3F)), 0x11, BYTE(mover)); }
 
-std::vector<uint8_t> SheetBmp(int tint) {
+std::vector<uint8_t> SheetBmp(int tint)
+{
     return MakeBmp24(TileSheetWidth, TileSheetHeight, [tint](int x, int y) -> COLORREF {
         const int code = (x / 32) * 16 + (y / 32);
         const int cx = x % 32, cy = y % 32;
         const bool inFigure = cx >= FigureLow && cx < FigureHigh && cy >= FigureLow && cy < FigureHigh;
-        if (code >= MoverMaskCells) return inFigure ? RGB(255, 255, 255) : RGB(0, 0, 0);
-        if (code >= MoverSpriteCells) return inFigure ? FigureColor(code - MoverSpriteOffset) : RGB(255, 255, 255);
+        if (code >= MoverMaskCells)
+            return inFigure ? RGB(255, 255, 255) : RGB(0, 0, 0);
+        if (code >= MoverSpriteCells)
+            return inFigure ? FigureColor(code - MoverSpriteOffset) : RGB(255, 255, 255);
         const COLORREF c = CellColor(code);
         return RGB(GetRValue(c), GetGValue(c), BYTE(GetBValue(c) ^ tint));
     });
@@ -36,8 +39,10 @@ namespace {
 
 COLORREF PaletteColor(int i) { return RGB(BYTE(16 * i + 8), BYTE(255 - 16 * i), 0x55); }
 
-LRESULT BoardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
+LRESULT BoardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProc(hwnd, message, wParam, lParam);
     PAINTSTRUCT ps;
     BeginPaint(hwnd, &ps);
     PaintBoard(hwnd, &ps);
@@ -45,7 +50,8 @@ LRESULT BoardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-void Register(const char* name, WNDPROC proc, int16_t extra) {
+void Register(const char* name, WNDPROC proc, int16_t extra)
+{
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = proc;
@@ -56,18 +62,26 @@ void Register(const char* name, WNDPROC proc, int16_t extra) {
     RegisterClass(&wc);  // a class kept from an earlier test is fine
 }
 
-HWND Child(const char* cls, HWND parent, int id, int x, int y, int w, int h) {
+HWND Child(const char* cls, HWND parent, int id, int x, int y, int w, int h)
+{
     return CreateWindow(cls, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y, w, h, parent, HMENU(id),
                         ProgramInstance, nullptr);
 }
 
 }  // namespace
 
-std::vector<uint8_t> DigitBmp(int images) {
+std::vector<uint8_t> DigitBmp(int images)
+{
     const int width = 17, height = 23 * images, rowBytes = 12;
     std::vector<uint8_t> out(14 + 40 + 64 + size_t(rowBytes) * height, 0);
-    auto put16 = [&](size_t at, uint16_t v) { out[at] = uint8_t(v); out[at + 1] = uint8_t(v >> 8); };
-    auto put32 = [&](size_t at, uint32_t v) { put16(at, uint16_t(v)); put16(at + 2, uint16_t(v >> 16)); };
+    auto put16 = [&](size_t at, uint16_t v) {
+        out[at] = uint8_t(v);
+        out[at + 1] = uint8_t(v >> 8);
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, uint16_t(v));
+        put16(at + 2, uint16_t(v >> 16));
+    };
     out[0] = 'B';
     out[1] = 'M';
     put32(2, uint32_t(out.size()));
@@ -99,15 +113,18 @@ std::vector<uint8_t> DigitBmp(int images) {
     return out;
 }
 
-int DecodeDigit(const std::vector<uint32_t>& pixels, int width, int x, int y) {
+int DecodeDigit(const std::vector<uint32_t>& pixels, int width, int x, int y)
+{
     auto index = [&](int px, int py) {
         const COLORREF c = pixels[size_t(py) * width + px];
         for (int i = 0; i < 16; ++i)
-            if (c == PaletteColor(i)) return i;
+            if (c == PaletteColor(i))
+                return i;
         return -1;
     };
     const int low = index(x, y + 1), high = index(x + 1, y + 1);
-    if (low < 0 || high < 1) return -1;
+    if (low < 0 || high < 1)
+        return -1;
     return low + 16 * (high - 1);
 }
 
@@ -118,14 +135,17 @@ std::vector<CellDraw> cellDraws;
 
 }  // namespace
 
-void RecordCellDraws(bool on) {
+void RecordCellDraws(bool on)
+{
     recordingDraws = on;
-    if (on) cellDraws.clear();
+    if (on)
+        cellDraws.clear();
 }
 
 const std::vector<CellDraw>& RecordedCellDraws() { return cellDraws; }
 
-void ViewWorld::SetUp() {
+void ViewWorld::SetUp()
+{
     // Settings files live in a folder of this test run.
     static const std::string windir = [] {
         char pattern[] = "/tmp/viewtest-XXXXXX";
@@ -153,8 +173,8 @@ void ViewWorld::SetUp() {
     Windows.TimeCounterWindow = Child("CounterClass", Windows.InfoWindow, 3, 45, 96, 55, 29);
     Windows.QuibsCounterWindow = Child("CounterClass", Windows.InfoWindow, 4, 45, 186, 55, 29);
     Windows.InventoryWindow = Child("InventoryClass", Windows.InfoWindow, 5, 13, 221, 128, 64);
-    ASSERT_TRUE(Windows.BoardWindow && Windows.InfoWindow && Windows.LevelCounterWindow && Windows.TimeCounterWindow &&
-                Windows.QuibsCounterWindow && Windows.InventoryWindow);
+    ASSERT_TRUE(Windows.BoardWindow && Windows.InfoWindow && Windows.LevelCounterWindow &&
+                Windows.TimeCounterWindow && Windows.QuibsCounterWindow && Windows.InventoryWindow);
     static const MenuItemDef menuItems[] = {{MF_POPUP | MF_END, 0, "&Options"}, {MF_END, 122, "&Color"}};
     static const ResourceDef menuDef{4, "ViewTestMenu", menuItems, 2};
     RegisterResources(&menuDef, 1);
@@ -185,10 +205,13 @@ void ViewWorld::SetUp() {
     SelectObject(MemoryDC, TileSheet);
 }
 
-void ViewWorld::TearDown() {
+void ViewWorld::TearDown()
+{
     FreeDigitImages();
-    if (MemoryDC) DeleteDC(MemoryDC);
-    if (TileSheet) DeleteObject(TileSheet);
+    if (MemoryDC)
+        DeleteDC(MemoryDC);
+    if (TileSheet)
+        DeleteObject(TileSheet);
     MemoryDC = 0;
     TileSheet = 0;
     HintWindow = 0;
@@ -196,16 +219,20 @@ void ViewWorld::TearDown() {
     scripted::Reset();
 }
 
-std::vector<uint32_t> ViewWorld::Pixels(HWND hwnd, int* width, int* height) {
+std::vector<uint32_t> ViewWorld::Pixels(HWND hwnd, int* width, int* height)
+{
     int w = 0, h = 0;
     std::vector<uint32_t> p = scripted::WindowPixels(hwnd, &w, &h);
     for (uint32_t& v : p) v = RGB(BYTE(v >> 16), BYTE(v >> 8), BYTE(v));
-    if (width) *width = w;
-    if (height) *height = h;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
     return p;
 }
 
-COLORREF ViewWorld::Pixel(HWND hwnd, int x, int y) {
+COLORREF ViewWorld::Pixel(HWND hwnd, int x, int y)
+{
     int w = 0, h = 0;
     const std::vector<uint32_t> p = Pixels(hwnd, &w, &h);
     return (x >= 0 && y >= 0 && x < w && y < h) ? p[size_t(y) * w + x] : 0xFFFFFFFF;
@@ -213,26 +240,31 @@ COLORREF ViewWorld::Pixel(HWND hwnd, int x, int y) {
 
 void ViewWorld::Pump() { scripted::Pump(); }
 
-void ViewWorld::PatternBoard() {
+void ViewWorld::PatternBoard()
+{
     for (int y = 0; y < BoardSize; ++y)
         for (int x = 0; x < BoardSize; ++x) {
             int code = (x * 7 + y * 13) % 0x40;
-            if (code == ScratchCell) code = Floor;
+            if (code == ScratchCell)
+                code = Floor;
             Top(x, y) = TileCode(code);
             Bottom(x, y) = Floor;
         }
 }
 
-std::vector<uint32_t> ViewWorld::FullRepaint() {
+std::vector<uint32_t> ViewWorld::FullRepaint()
+{
     InvalidateRect(Windows.BoardWindow, nullptr, FALSE);
     Pump();
     return Pixels(Windows.BoardWindow);
 }
 
-bool ViewWorld::CellShows(const std::vector<uint32_t>& pixels, int px, int py, COLORREF color) {
+bool ViewWorld::CellShows(const std::vector<uint32_t>& pixels, int px, int py, COLORREF color)
+{
     for (int y = py; y < py + 32; ++y)
         for (int x = px; x < px + 32; ++x)
-            if (pixels[size_t(y) * 288 + x] != color) return false;
+            if (pixels[size_t(y) * 288 + x] != color)
+                return false;
     return true;
 }
 
@@ -240,7 +272,8 @@ bool ViewWorld::CellShows(const std::vector<uint32_t>& pixels, int px, int py, C
 
 // The game's block transfers reach the windowing layer through this one, which notes every tile
 // drawn out of MemoryDC. The layer is a shared library, so the program's own definition comes first.
-BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop) {
+BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop)
+{
     using Real = BOOL (*)(HDC, int, int, int, int, HDC, int, int, DWORD);
     static_assert(std::is_same_v<decltype(&::BitBlt), Real>);
     static_assert(std::is_same_v<HDC, unsigned short> && std::is_same_v<DWORD, unsigned int>,
@@ -254,7 +287,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
         return found;
     }();
     if (viewtest::recordingDraws && src == MemoryDC && dst != MemoryDC && Game)
-        viewtest::cellDraws.push_back({Game->ViewOriginX + Game->ViewShiftX + (x >> 5),
-                                       Game->ViewOriginY + Game->ViewShiftY + (y >> 5)});
+        viewtest::cellDraws.push_back(
+            {Game->ViewOriginX + Game->ViewShiftX + (x >> 5), Game->ViewOriginY + Game->ViewShiftY + (y >> 5)});
     return real(dst, x, y, width, height, src, sx, sy, rop);
 }

@@ -42,7 +42,10 @@ struct CellDraw {
     int x, y;
     auto operator<=>(const CellDraw&) const = default;
 };
-inline std::ostream& operator<<(std::ostream& out, const CellDraw& d) { return out << "(" << d.x << "," << d.y << ")"; }
+inline std::ostream& operator<<(std::ostream& out, const CellDraw& d)
+{
+    return out << "(" << d.x << "," << d.y << ")";
+}
 void RecordCellDraws(bool on);  // switching on clears the record
 const std::vector<CellDraw>& RecordedCellDraws();
 
@@ -66,12 +69,19 @@ protected:
 };
 
 template <class F>
-std::vector<uint8_t> MakeBmp24(int width, int height, F pixel) {
+std::vector<uint8_t> MakeBmp24(int width, int height, F pixel)
+{
     const int rowBytes = (width * 3 + 3) & ~3;
     const uint32_t imageBytes = uint32_t(rowBytes) * uint32_t(height);
     std::vector<uint8_t> out(54 + imageBytes, 0);
-    auto put16 = [&](size_t at, uint16_t v) { out[at] = uint8_t(v); out[at + 1] = uint8_t(v >> 8); };
-    auto put32 = [&](size_t at, uint32_t v) { put16(at, uint16_t(v)); put16(at + 2, uint16_t(v >> 16)); };
+    auto put16 = [&](size_t at, uint16_t v) {
+        out[at] = uint8_t(v);
+        out[at + 1] = uint8_t(v >> 8);
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, uint16_t(v));
+        put16(at + 2, uint16_t(v >> 16));
+    };
     out[0] = 'B';
     out[1] = 'M';
     put32(2, uint32_t(out.size()));

@@ -12,7 +12,8 @@ namespace {
 
 class FormPicture : public ViewWorld {};
 
-TEST_F(FormPicture, CoolingBlockCell) {
+TEST_F(FormPicture, CoolingBlockCell)
+{
     const COLORREF expected = QX_EXPECT_BLOCK_PICTURE ? CellColor(CoolingBlock) : CellColor(Floor);
     HDC dc = GetDC(Windows.BoardWindow);
     DrawSingleTile(dc, 0, 0, CoolingBlock);

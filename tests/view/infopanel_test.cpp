@@ -19,15 +19,28 @@ using namespace viewtest;
 
 namespace {
 
-TEST(CounterImagesTest, DigitsBlanksAndDashes) {
-    struct Case { uint16_t value, flags; int16_t a, b, c; };
+TEST(CounterImagesTest, DigitsBlanksAndDashes)
+{
+    struct Case {
+        uint16_t value, flags;
+        int16_t a, b, c;
+    };
     constexpr int16_t B = BlankDigit, D = DashDigit;
     const Case cases[] = {
-        {0, 0, B, B, 0},      {7, 0, B, B, 7},     {40, 0, B, 4, 0},   {105, 0, 1, 0, 5},
-        {100, 0, 1, 0, 0},    {999, 0, 9, 9, 9},   {10, 1, B, 1, 0},   {0, 2, D, D, D},
+        {0, 0, B, B, 0},
+        {7, 0, B, B, 7},
+        {40, 0, B, 4, 0},
+        {105, 0, 1, 0, 5},
+        {100, 0, 1, 0, 0},
+        {999, 0, 9, 9, 9},
+        {10, 1, B, 1, 0},
+        {0, 2, D, D, D},
         {123, 3, D, D, D},
         // Beyond three digits: the last three, zeros included.
-        {1000, 0, 0, 0, 0},   {1005, 0, 0, 0, 5},  {1040, 0, 0, 4, 0}, {65535, 0, 5, 3, 5},
+        {1000, 0, 0, 0, 0},
+        {1005, 0, 0, 0, 5},
+        {1040, 0, 0, 4, 0},
+        {65535, 0, 5, 3, 5},
     };
     for (const Case& c : cases) {
         int16_t images[3] = {-1, -1, -1};
@@ -38,7 +51,8 @@ TEST(CounterImagesTest, DigitsBlanksAndDashes) {
     }
 }
 
-TEST(DeathMessageTextTest, EveryReason) {
+TEST(DeathMessageTextTest, EveryReason)
+{
     const char* expected[] = {
         "Ooops!",
         "Ooops! Don't step in the fire without fire boots!",
@@ -56,7 +70,8 @@ TEST(DeathMessageTextTest, EveryReason) {
 
 class InfoPanel : public ViewWorld {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ViewWorld::SetUp();
         static const std::vector<uint8_t> digits = DigitBmp(24);
         static const ResourceDef def{2, MAKEINTRESOURCE(200), digits.data(), digits.size()};
@@ -64,7 +79,8 @@ protected:
         ASSERT_EQ(LoadDigitImages(), 1);
     }
     // The three images a counter window shows.
-    std::vector<int> Shown(HWND counter) {
+    std::vector<int> Shown(HWND counter)
+    {
         Pump();
         int w = 0, h = 0;
         const std::vector<uint32_t> p = Pixels(counter, &w, &h);
@@ -73,7 +89,8 @@ protected:
     static constexpr int H = HighlightedDigits;
 };
 
-TEST_F(InfoPanel, DigitImagesComeFromTheirBandsTopRowFirst) {
+TEST_F(InfoPanel, DigitImagesComeFromTheirBandsTopRowFirst)
+{
     EXPECT_EQ(DigitImageOffsets[0], 104);
     EXPECT_EQ(DigitImageOffsets[23], 104 + 276 * 23);
     HDC dc = GetDC(Windows.InfoWindow);
@@ -90,7 +107,8 @@ TEST_F(InfoPanel, DigitImagesComeFromTheirBandsTopRowFirst) {
     EXPECT_EQ(DecodeDigit(p, w, 0, 40), DashDigit);
 }
 
-TEST_F(InfoPanel, CountersShowValuesAndHighlight) {
+TEST_F(InfoPanel, CountersShowValuesAndHighlight)
+{
     LevelCounters.SecondsLeft = 105;
     LevelCounters.QuibsLeft = 40;
     Game->Level = 7;
@@ -104,10 +122,12 @@ TEST_F(InfoPanel, CountersShowValuesAndHighlight) {
     EXPECT_EQ(Shown(Windows.TimeCounterWindow), (std::vector<int>{10, 1, 6}));
     LevelCounters.SecondsLeft = 15;
     UpdateInfoPanel(InfoTime);
-    EXPECT_EQ(Shown(Windows.TimeCounterWindow), (std::vector<int>{10 + H, 1 + H, 5 + H})) << "15 or less: highlighted";
+    EXPECT_EQ(Shown(Windows.TimeCounterWindow), (std::vector<int>{10 + H, 1 + H, 5 + H}))
+        << "15 or less: highlighted";
     LevelCounters.SecondsLeft = -3;
     UpdateInfoPanel(InfoTime);
-    EXPECT_EQ(GetWindowWord(Windows.TimeCounterWindow, CounterFlags) & CounterHighlight, CounterHighlight) << "signed compare";
+    EXPECT_EQ(GetWindowWord(Windows.TimeCounterWindow, CounterFlags) & CounterHighlight, CounterHighlight)
+        << "signed compare";
 
     LevelCounters.QuibsLeft = 0;
     UpdateInfoPanel(InfoQuibs);
@@ -119,7 +139,8 @@ TEST_F(InfoPanel, CountersShowValuesAndHighlight) {
         << "monochrome: always highlighted";
 }
 
-TEST_F(InfoPanel, UntimedLevelShowsHighlightedDashesKeptByTheTimePart) {
+TEST_F(InfoPanel, UntimedLevelShowsHighlightedDashesKeptByTheTimePart)
+{
     SetWindowWord(Windows.TimeCounterWindow, CounterFlags, CounterDashes);  // as the level start sets it
     LevelCounters.SecondsLeft = 0;
     UpdateInfoPanel(InfoAll);
@@ -129,10 +150,12 @@ TEST_F(InfoPanel, UntimedLevelShowsHighlightedDashesKeptByTheTimePart) {
     SetWindowWord(Windows.QuibsCounterWindow, CounterFlags, CounterDashes);
     LevelCounters.QuibsLeft = 3;
     UpdateInfoPanel(InfoQuibs);
-    EXPECT_EQ(GetWindowWord(Windows.QuibsCounterWindow, CounterFlags), 0) << "the quibs part replaces the whole word";
+    EXPECT_EQ(GetWindowWord(Windows.QuibsCounterWindow, CounterFlags), 0)
+        << "the quibs part replaces the whole word";
 }
 
-TEST_F(InfoPanel, OnlyTheGivenPartsAreRefreshedAndInventoryChangedIsCleared) {
+TEST_F(InfoPanel, OnlyTheGivenPartsAreRefreshedAndInventoryChangedIsCleared)
+{
     Pump();
     LevelCounters.SecondsLeft = 50;
     LevelCounters.QuibsLeft = 9;
@@ -153,7 +176,8 @@ TEST_F(InfoPanel, OnlyTheGivenPartsAreRefreshedAndInventoryChangedIsCleared) {
     EXPECT_EQ(GetWindowWord(Windows.TimeCounterWindow, CounterValue), 0);
 }
 
-TEST_F(InfoPanel, InventorySlotsShowHeldItemsOrFloor) {
+TEST_F(InfoPanel, InventorySlotsShowHeldItemsOrFloor)
+{
     Inventory.KeyRedCount = 1;
     Inventory.KeyGreenCount = 2;
     Inventory.FireBootsCount = 1;
@@ -171,7 +195,8 @@ TEST_F(InfoPanel, InventorySlotsShowHeldItemsOrFloor) {
     }
 }
 
-TEST_F(InfoPanel, HintWindowFollowsTheHeroOnHintSpots) {
+TEST_F(InfoPanel, HintWindowFollowsTheHeroOnHintSpots)
+{
     Bottom(4, 4) = HintSpot;
     Bottom(5, 4) = HintSpot;
     Game->HeroX = 4;
@@ -208,7 +233,8 @@ TEST_F(InfoPanel, HintWindowFollowsTheHeroOnHintSpots) {
 
 class HintPaint : public InfoPanel {
 protected:
-    std::vector<uint32_t> ShowHint(const char* hint, int* w) {
+    std::vector<uint32_t> ShowHint(const char* hint, int* w)
+    {
         std::snprintf(Game->LevelHint, sizeof Game->LevelHint, "%s", hint);
         Bottom(Game->HeroX, Game->HeroY) = HintSpot;
         UpdateInfoPanel(InfoHint);
@@ -220,7 +246,8 @@ protected:
     }
 };
 
-TEST_F(HintPaint, SunkenFrameBlackGroundCyanText) {
+TEST_F(HintPaint, SunkenFrameBlackGroundCyanText)
+{
     int w = 0;
     const std::vector<uint32_t> p = ShowHint("Collect the quibs and find the exit.", &w);
     ASSERT_EQ(w, 128);
@@ -234,7 +261,8 @@ TEST_F(HintPaint, SunkenFrameBlackGroundCyanText) {
     int cyan = 0, lowestCyan = 0;
     for (int y = 0; y < 146; ++y)
         for (int x = 0; x < 128; ++x)
-            if (at(x, y) == RGB(0, 255, 255)) ++cyan, lowestCyan = y;
+            if (at(x, y) == RGB(0, 255, 255))
+                ++cyan, lowestCyan = y;
     EXPECT_GT(cyan, 50);
     EXPECT_LT(lowestCyan, 142);
 
@@ -245,11 +273,13 @@ TEST_F(HintPaint, SunkenFrameBlackGroundCyanText) {
     const std::vector<uint32_t> mono = Pixels(HintWindow);
     for (int y = 4; y < 142; ++y)
         for (int x = 4; x < 124; ++x)
-            if (mono[size_t(y) * w + x] == RGB(255, 255, 255)) ++white;
+            if (mono[size_t(y) * w + x] == RGB(255, 255, 255))
+                ++white;
     EXPECT_GT(white, 50) << "white text in monochrome";
 }
 
-TEST_F(HintPaint, LongHintIsDrawnInFull) {
+TEST_F(HintPaint, LongHintIsDrawnInFull)
+{
     std::string hint(126, 'W');
     int w = 0;
     const std::vector<uint32_t> endsInW = ShowHint((hint + "W").c_str(), &w);
@@ -259,7 +289,8 @@ TEST_F(HintPaint, LongHintIsDrawnInFull) {
     EXPECT_NE(shortHint, endsInW);
 }
 
-TEST_F(InfoPanel, DeathMessageMakesNoBeepAndRestoresSoundEffects) {
+TEST_F(InfoPanel, DeathMessageMakesNoBeepAndRestoresSoundEffects)
+{
     SoundsOn = 1;
     Game->DeathReason = DeathByWater;
     scripted::ClearModalLog();

@@ -15,13 +15,15 @@ namespace {
 // This program registers no "obj32_4E" and, until the last test, no digit images.
 class SheetLoading : public ViewWorld {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ViewWorld::SetUp();
         static const std::vector<uint8_t> mono = SheetBmp(0x0F);
         static const ResourceDef def{2, "OBJ32_1", mono.data(), mono.size()};
         RegisterResources(&def, 1);
     }
-    COLORREF FloorPixel(HBITMAP sheet) {
+    COLORREF FloorPixel(HBITMAP sheet)
+    {
         HDC dc = CreateCompatibleDC(MemoryDC);
         HGDIOBJ old = SelectObject(dc, sheet);
         const COLORREF c = GetPixel(dc, 5, 5);
@@ -31,12 +33,20 @@ protected:
     }
 };
 
-TEST_F(SheetLoading, EachColourModeLoadsItsOwnSheet) {
+TEST_F(SheetLoading, EachColourModeLoadsItsOwnSheet)
+{
     const COLORREF plain = CellColor(Floor);
     const COLORREF tinted = RGB(GetRValue(plain), GetGValue(plain), BYTE(GetBValue(plain) ^ 0x0F));
-    struct Case { int16_t mode; int16_t ok; COLORREF floor; };
+    struct Case {
+        int16_t mode;
+        int16_t ok;
+        COLORREF floor;
+    };
     const Case cases[] = {
-        {MonochromeMode, 1, tinted}, {SixteenColorMode, 1, plain}, {PaletteMode, 1, plain}, {EgaMode, 0, 0},
+        {MonochromeMode, 1, tinted},
+        {SixteenColorMode, 1, plain},
+        {PaletteMode, 1, plain},
+        {EgaMode, 0, 0},
     };
     for (const Case& c : cases) {
         ColorMode = c.mode;
@@ -56,11 +66,13 @@ TEST_F(SheetLoading, EachColourModeLoadsItsOwnSheet) {
     }
 }
 
-TEST_F(SheetLoading, DigitImagesMustLoadWholeWithTheFirstSheet) {
+TEST_F(SheetLoading, DigitImagesMustLoadWholeWithTheFirstSheet)
+{
     ColorMode = PaletteMode;
     HBITMAP sheet = 0;
     EXPECT_EQ(LoadTileSheet(ProgramInstance, &sheet, 0), 0) << "no digit images: the load fails";
-    if (sheet) DeleteObject(sheet);
+    if (sheet)
+        DeleteObject(sheet);
 
     // A resource that cannot hold all 24 images would be read past its end.
     static const std::vector<uint8_t> truncated = DigitBmp(20);
@@ -68,7 +80,8 @@ TEST_F(SheetLoading, DigitImagesMustLoadWholeWithTheFirstSheet) {
     RegisterResources(&shortDef, 1);
     sheet = 0;
     EXPECT_EQ(LoadTileSheet(ProgramInstance, &sheet, 0), 0) << "a short digit resource fails";
-    if (sheet) DeleteObject(sheet);
+    if (sheet)
+        DeleteObject(sheet);
 
     static const std::vector<uint8_t> digits = DigitBmp(24);
     static const ResourceDef def{2, MAKEINTRESOURCE(200), digits.data(), digits.size()};
@@ -77,7 +90,8 @@ TEST_F(SheetLoading, DigitImagesMustLoadWholeWithTheFirstSheet) {
     EXPECT_EQ(LoadTileSheet(ProgramInstance, &sheet, 0), 1);
     EXPECT_NE(sheet, 0);
     for (int k = 0; k < DigitImageCount; ++k) EXPECT_EQ(DigitImageOffsets[k], 104 + 276 * k);
-    if (sheet) DeleteObject(sheet);
+    if (sheet)
+        DeleteObject(sheet);
 }
 
 }  // namespace

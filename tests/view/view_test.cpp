@@ -24,19 +24,28 @@ constexpr COLORREF White = RGB(255, 255, 255);
 constexpr COLORREF Yellow = RGB(255, 255, 0);
 constexpr COLORREF Red = RGB(255, 0, 0);
 
-TEST(ViewPlacement, TargetOriginKeepsHeroCentredInsideTheBoard) {
-    struct Case { int16_t pos; int16_t origin; };
+TEST(ViewPlacement, TargetOriginKeepsHeroCentredInsideTheBoard)
+{
+    struct Case {
+        int16_t pos;
+        int16_t origin;
+    };
     const Case cases[] = {{0, 0}, {3, 0}, {4, 0}, {5, 1}, {15, 11}, {20, 16}, {27, 23}, {28, 23}, {31, 23}};
     for (const Case& c : cases) EXPECT_EQ(ViewTargetOrigin(c.pos, 9), c.origin) << "position " << c.pos;
 }
 
 class BoardView : public ViewWorld {};
 
-TEST_F(BoardView, CellInViewAndItsRectangleFollowOriginAndShift) {
+TEST_F(BoardView, CellInViewAndItsRectangleFollowOriginAndShift)
+{
     Game->ViewOriginX = 10;
     Game->ViewOriginY = 20;
-    struct Case { int16_t x, y; int16_t in; };
-    const Case cases[] = {{10, 20, 1}, {18, 28, 1}, {9, 20, 0}, {19, 20, 0}, {10, 19, 0}, {10, 29, 0}, {-1, -1, 0}};
+    struct Case {
+        int16_t x, y;
+        int16_t in;
+    };
+    const Case cases[] = {{10, 20, 1}, {18, 28, 1}, {9, 20, 0}, {19, 20, 0},
+                          {10, 19, 0}, {10, 29, 0}, {-1, -1, 0}};
     for (const Case& c : cases) EXPECT_EQ(IsCellInView(c.x, c.y), c.in) << c.x << "," << c.y;
 
     const RECT* r = CellRect(12, 21);
@@ -51,14 +60,18 @@ TEST_F(BoardView, CellInViewAndItsRectangleFollowOriginAndShift) {
     EXPECT_EQ(r->top, 64);
 }
 
-TEST_F(BoardView, MoverOverAnotherTileIsComposedOverIt) {
-    struct Case { TileCode top, bottom; bool composed; };
+TEST_F(BoardView, MoverOverAnotherTileIsComposedOverIt)
+{
+    struct Case {
+        TileCode top, bottom;
+        bool composed;
+    };
     const Case cases[] = {
-        {0x40, Ice, true},          // a creature on ice
-        {KeyRed, 0x23, true},       // a key lying on a button
-        {HeroSouth, Water, true},   // the hero over water
-        {0x40, Floor, false},       // the creature on floor: its own cell
-        {Wall, Ice, false},         // not a mover: the top tile only
+        {0x40, Ice, true},  // a creature on ice
+        {KeyRed, 0x23, true},  // a key lying on a button
+        {HeroSouth, Water, true},  // the hero over water
+        {0x40, Floor, false},  // the creature on floor: its own cell
+        {Wall, Ice, false},  // not a mover: the top tile only
     };
     HDC dc = GetDC(Windows.BoardWindow);
     for (const Case& c : cases) {
@@ -77,7 +90,8 @@ TEST_F(BoardView, MoverOverAnotherTileIsComposedOverIt) {
     ReleaseDC(Windows.BoardWindow, dc);
 }
 
-TEST_F(BoardView, CodeBeyondTheSheetDrawsAsWall) {
+TEST_F(BoardView, CodeBeyondTheSheetDrawsAsWall)
+{
     HDC dc = GetDC(Windows.BoardWindow);
     DrawSingleTile(dc, 0, 0, TileCode(0xE7));
     DrawTile(dc, 32, 0, TileCode(0xFF), Ice);
@@ -87,13 +101,14 @@ TEST_F(BoardView, CodeBeyondTheSheetDrawsAsWall) {
     EXPECT_TRUE(CellShows(p, 32, 0, CellColor(Wall)));
 }
 
-TEST_F(BoardView, DrawCellDrawsOnlyCellsInView) {
+TEST_F(BoardView, DrawCellDrawsOnlyCellsInView)
+{
     PatternBoard();
     Game->ViewOriginX = 5;
     Game->ViewOriginY = 5;
     HDC dc = GetDC(Windows.BoardWindow);
     FillRect(dc, CellRect(5, 5), HBRUSH(GetStockObject(WHITE_BRUSH)));
-    DrawCell(dc, 4, 5);   // left of the view: would land at (-32, 0)
+    DrawCell(dc, 4, 5);  // left of the view: would land at (-32, 0)
     DrawCell(dc, 40, 5);  // off the board
     std::vector<uint32_t> p = Pixels(Windows.BoardWindow);
     EXPECT_TRUE(CellShows(p, 0, 0, White));
@@ -103,7 +118,8 @@ TEST_F(BoardView, DrawCellDrawsOnlyCellsInView) {
     EXPECT_TRUE(CellShows(p, 0, 0, CellColor(Top(5, 5))));
 }
 
-TEST_F(BoardView, InvalidateCellMarksOnlyCellsInView) {
+TEST_F(BoardView, InvalidateCellMarksOnlyCellsInView)
+{
     Game->ViewOriginX = 5;
     Game->ViewOriginY = 5;
     Pump();
@@ -121,7 +137,8 @@ TEST_F(BoardView, InvalidateCellMarksOnlyCellsInView) {
 // After each hero move the view must look exactly as a full repaint of the new origin draws it,
 // and nothing may be left for a later paint. A step draws the hero's two cells and, when the view
 // scrolls by one cell, the one column or row that the scroll uncovered: no other cell is drawn.
-TEST_F(BoardView, ScrolledViewEqualsFullRepaint) {
+TEST_F(BoardView, ScrolledViewEqualsFullRepaint)
+{
     constexpr int None = -1, Unchecked = -2;
     struct Case {
         int16_t fromX, fromY, toX, toY, originX, originY;
@@ -156,16 +173,20 @@ TEST_F(BoardView, ScrolledViewEqualsFullRepaint) {
         EXPECT_EQ(Game->ViewOriginX, c.originX);
         EXPECT_EQ(Game->ViewOriginY, c.originY);
         RECT update;
-        EXPECT_FALSE(GetUpdateRect(Windows.BoardWindow, &update, FALSE)) << "the uncovered strip is drawn and valid";
+        EXPECT_FALSE(GetUpdateRect(Windows.BoardWindow, &update, FALSE))
+            << "the uncovered strip is drawn and valid";
         const std::vector<uint32_t> scrolled = Pixels(Windows.BoardWindow);
         EXPECT_NE(scrolled, before);
         EXPECT_EQ(scrolled, FullRepaint());
 
-        if (c.stripColumn == Unchecked) continue;
+        if (c.stripColumn == Unchecked)
+            continue;
         std::vector<CellDraw> expected = {{c.fromX, c.fromY}, {c.toX, c.toY}};
         for (int i = 0; i < 9; ++i) {
-            if (c.stripColumn != None) expected.push_back({c.originX + c.stripColumn, c.originY + i});
-            if (c.stripRow != None) expected.push_back({c.originX + i, c.originY + c.stripRow});
+            if (c.stripColumn != None)
+                expected.push_back({c.originX + c.stripColumn, c.originY + i});
+            if (c.stripRow != None)
+                expected.push_back({c.originX + i, c.originY + c.stripRow});
         }
         std::vector<CellDraw> drawn = RecordedCellDraws();
         std::sort(expected.begin(), expected.end());
@@ -174,7 +195,8 @@ TEST_F(BoardView, ScrolledViewEqualsFullRepaint) {
     }
 }
 
-TEST_F(BoardView, PaintDrawsOnlyCellsMeetingTheUpdateRectangle) {
+TEST_F(BoardView, PaintDrawsOnlyCellsMeetingTheUpdateRectangle)
+{
     PatternBoard();
     Game->ViewOriginX = 3;
     Game->ViewOriginY = 7;
@@ -195,7 +217,8 @@ TEST_F(BoardView, PaintDrawsOnlyCellsMeetingTheUpdateRectangle) {
     EXPECT_EQ(Pixel(Windows.BoardWindow, 80, 30), White) << "the row above is not painted";
 }
 
-TEST_F(BoardView, PausedBoardShowsOnlyThePausedText) {
+TEST_F(BoardView, PausedBoardShowsOnlyThePausedText)
+{
     PatternBoard();
     Game->BannerShown = 1;
     std::strcpy(Game->LevelTitle, "Any Title");
@@ -231,9 +254,13 @@ TEST_F(BoardView, PausedBoardShowsOnlyThePausedText) {
     PauseCount = 0;
 }
 
-struct Box { int left = 288, top = 288, right = -1, bottom = -1; bool empty() const { return right < 0; } };
+struct Box {
+    int left = 288, top = 288, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+};
 
-Box BoxOf(const std::vector<uint32_t>& p, COLORREF color) {
+Box BoxOf(const std::vector<uint32_t>& p, COLORREF color)
+{
     Box b;
     for (int y = 0; y < 288; ++y)
         for (int x = 0; x < 288; ++x)
@@ -246,13 +273,15 @@ Box BoxOf(const std::vector<uint32_t>& p, COLORREF color) {
 
 class Banner : public ViewWorld {
 protected:
-    std::vector<uint32_t> Show(const char* title, const char* password) {
+    std::vector<uint32_t> Show(const char* title, const char* password)
+    {
         std::snprintf(Game->LevelTitle, sizeof Game->LevelTitle, "%s", title);
         std::snprintf(Game->LevelPassword, sizeof Game->LevelPassword, "%s", password);
         Game->BannerShown = 1;
         return FullRepaint();
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         ViewWorld::SetUp();
         PatternBoard();
         Game->ViewOriginX = 5;
@@ -260,7 +289,8 @@ protected:
     }
 };
 
-TEST_F(Banner, LinesFollowTitleAndPassword) {
+TEST_F(Banner, LinesFollowTitleAndPassword)
+{
     const Box none = BoxOf(Show("", ""), Yellow);
     EXPECT_TRUE(none.empty()) << "neither title nor password: no banner";
 
@@ -280,7 +310,8 @@ TEST_F(Banner, LinesFollowTitleAndPassword) {
     EXPECT_TRUE(BoxOf(FullRepaint(), Yellow).empty()) << "gone once BannerShown is cleared";
 }
 
-TEST_F(Banner, BlockIsCentredBlackAndFramedOverTheCells) {
+TEST_F(Banner, BlockIsCentredBlackAndFramedOverTheCells)
+{
     const std::vector<uint32_t> p = Show("Lesson 1", "BDHP");
     const Box text = BoxOf(p, Yellow);
     ASSERT_FALSE(text.empty());
@@ -288,7 +319,10 @@ TEST_F(Banner, BlockIsCentredBlackAndFramedOverTheCells) {
     // The raised bevel: white rings above the block, grey rings below it.
     int whiteTop = -1;
     for (int y = text.top - 1; y >= 0; --y)
-        if (p[size_t(y) * 288 + 144] == White) { whiteTop = y; break; }
+        if (p[size_t(y) * 288 + 144] == White) {
+            whiteTop = y;
+            break;
+        }
     ASSERT_GE(whiteTop, 0);
     EXPECT_EQ(p[size_t(whiteTop + 1) * 288 + 144], Black) << "black block inside the frame";
     EXPECT_EQ(p[size_t(whiteTop - 4) * 288 + 144], CellColor(Top(5 + 4, 5 + (whiteTop - 4) / 32)))
@@ -296,11 +330,11 @@ TEST_F(Banner, BlockIsCentredBlackAndFramedOverTheCells) {
     EXPECT_EQ(p[size_t(287) * 288 + 144], CellColor(Top(9, 13))) << "the view's last row shows cells";
 }
 
-TEST_F(Banner, LongTitleShrinksUntilItFitsAndStopsAtSixPoints) {
+TEST_F(Banner, LongTitleShrinksUntilItFitsAndStopsAtSixPoints)
+{
     const Box shortTitle = BoxOf(Show("Lesson 1", ""), Yellow);
     const Box longTitle = BoxOf(Show("A Rather Long Title That Cannot Fit At Sixteen Points", ""), Yellow);
-    const Box huge =
-        BoxOf(Show("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", ""), Yellow);
+    const Box huge = BoxOf(Show("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", ""), Yellow);
     ASSERT_FALSE(longTitle.empty());
     EXPECT_LE(longTitle.right - longTitle.left + 1 + 8, 288) << "the long title fits once shrunk";
     EXPECT_LT(longTitle.bottom - longTitle.top, shortTitle.bottom - shortTitle.top) << "drawn smaller";
@@ -310,7 +344,8 @@ TEST_F(Banner, LongTitleShrinksUntilItFitsAndStopsAtSixPoints) {
     EXPECT_LE(huge.bottom - huge.top, longTitle.bottom - longTitle.top);
 }
 
-TEST_F(Banner, MonochromeBannerIsWhite) {
+TEST_F(Banner, MonochromeBannerIsWhite)
+{
     ColorMode = MonochromeMode;
     const std::vector<uint32_t> p = Show("Lesson 1", "BDHP");
     EXPECT_TRUE(BoxOf(p, Yellow).empty());
@@ -321,7 +356,8 @@ TEST_F(Banner, MonochromeBannerIsWhite) {
 
 class Display : public ViewWorld {};
 
-TEST_F(Display, ColourModeMarginsAndVersion) {
+TEST_F(Display, ColourModeMarginsAndVersion)
+{
     struct Case {
         int lines, colors;
         bool palette;

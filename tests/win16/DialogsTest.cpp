@@ -26,7 +26,8 @@ struct Probe {
 };
 Probe* probe = nullptr;
 
-BOOL ProbeProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL ProbeProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_INITDIALOG:
         probe->events.push_back("init");
@@ -57,14 +58,14 @@ BOOL ProbeProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
             EndDialog(dlg, 10 + sel);
         }
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
 class DialogTest : public LayerTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         LayerTest::SetUp();
         RegisterResources(Res, 1);
         probe = &state;
@@ -72,7 +73,8 @@ protected:
     Probe state;
 };
 
-TEST_F(DialogTest, TypedTextIsUpperCasedAndTheOkButtonEndsIt) {
+TEST_F(DialogTest, TypedTextIsUpperCasedAndTheOkButtonEndsIt)
+{
     scripted::QueueHandler([](const scripted::Modal& m) {
         EXPECT_TRUE(m.isDialog);
         EXPECT_EQ(m.templateName, "dlg_probe");
@@ -86,7 +88,8 @@ TEST_F(DialogTest, TypedTextIsUpperCasedAndTheOkButtonEndsIt) {
     EXPECT_EQ(state.events.front(), "init");
 }
 
-TEST_F(DialogTest, RefusedEntryKeepsTheDialogOpenUntilTheNextAnswer) {
+TEST_F(DialogTest, RefusedEntryKeepsTheDialogOpenUntilTheNextAnswer)
+{
     scripted::QueueAnswer(IDOK);  // nothing typed: refused
     scripted::QueueHandler([](const scripted::Modal& m) {
         scripted::SetControlText(m.hwnd, 101, "x");
@@ -96,12 +99,14 @@ TEST_F(DialogTest, RefusedEntryKeepsTheDialogOpenUntilTheNextAnswer) {
     EXPECT_EQ(state.events, (std::vector<std::string>{"init", "refused"}));
 }
 
-TEST_F(DialogTest, UnscriptedDialogPressesDefaultThenCancel) {
+TEST_F(DialogTest, UnscriptedDialogPressesDefaultThenCancel)
+{
     EXPECT_EQ(DialogBox(instance, "DLG_PROBE", window, ProbeProc), 0);
     EXPECT_EQ(state.events, (std::vector<std::string>{"init", "refused"}));
 }
 
-TEST_F(DialogTest, ListSelectionNotifiesAndEnablesADisabledButton) {
+TEST_F(DialogTest, ListSelectionNotifiesAndEnablesADisabledButton)
+{
     scripted::QueueHandler([](const scripted::Modal& m) {
         scripted::PressButton(m.hwnd, 103);  // disabled: nothing happens
         scripted::SelectListItem(m.hwnd, 102, 1);
@@ -112,7 +117,8 @@ TEST_F(DialogTest, ListSelectionNotifiesAndEnablesADisabledButton) {
     EXPECT_EQ(state.events, (std::vector<std::string>{"init", "select", "go 1"}));
 }
 
-TEST_F(DialogTest, TimersRunWhileTheDialogIsOpenAndTheOwnerGetsNoInput) {
+TEST_F(DialogTest, TimersRunWhileTheDialogIsOpenAndTheOwnerGetsNoInput)
+{
     ASSERT_NE(SetTimer(window, 1, 110, nullptr), 0);
     scripted::QueueHandler([](const scripted::Modal&) {
         scripted::AdvanceTime(110);
@@ -131,13 +137,15 @@ TEST_F(DialogTest, TimersRunWhileTheDialogIsOpenAndTheOwnerGetsNoInput) {
     EXPECT_TRUE(IsWindowEnabled(window));
 }
 
-TEST_F(DialogTest, MissingTemplateCannotBeShown) {
+TEST_F(DialogTest, MissingTemplateCannotBeShown)
+{
     EXPECT_EQ(DialogBox(instance, "DLG_NONE", window, ProbeProc), -1);
     EXPECT_TRUE(state.events.empty());
     EXPECT_TRUE(IsWindowEnabled(window));
 }
 
-TEST_F(DialogTest, DestroyingTheOwnerEndsTheDialog) {
+TEST_F(DialogTest, DestroyingTheOwnerEndsTheDialog)
+{
     scripted::QueueHandler([this](const scripted::Modal&) {
         DestroyWindow(window);
         return -1;
@@ -146,7 +154,8 @@ TEST_F(DialogTest, DestroyingTheOwnerEndsTheDialog) {
     EXPECT_FALSE(IsWindow(window));
 }
 
-TEST_F(DialogTest, ClosedDialogsLeaveNoWidgetsBehind) {
+TEST_F(DialogTest, ClosedDialogsLeaveNoWidgetsBehind)
+{
     scripted::Pump();
     const auto widgets = QApplication::allWidgets().size();
     for (int i = 0; i < 200; ++i) {
@@ -156,7 +165,8 @@ TEST_F(DialogTest, ClosedDialogsLeaveNoWidgetsBehind) {
     EXPECT_EQ(QApplication::allWidgets().size(), widgets);
 }
 
-TEST_F(DialogTest, ItemIntegersAreStrict) {
+TEST_F(DialogTest, ItemIntegersAreStrict)
+{
     scripted::QueueHandler([](const scripted::Modal& m) {
         struct Case {
             const char* text;

@@ -16,7 +16,8 @@ struct Surface {
     HDC dc = 0;
     HBITMAP bitmap = 0;
     HGDIOBJ previous = 0;
-    Surface(int w, int h, COLORREF fill) {
+    Surface(int w, int h, COLORREF fill)
+    {
         HDC screen = GetDC(0);
         dc = CreateCompatibleDC(screen);
         ReleaseDC(0, screen);
@@ -28,14 +29,16 @@ struct Surface {
         FillRect(dc, &r, b);
         DeleteObject(b);
     }
-    ~Surface() {
+    ~Surface()
+    {
         SelectObject(dc, previous);
         DeleteObject(bitmap);
         DeleteDC(dc);
     }
 };
 
-TEST_F(LayerTest, RasterOperationsCombinePixelsBitwise) {
+TEST_F(LayerTest, RasterOperationsCombinePixelsBitwise)
+{
     struct Case {
         DWORD rop;
         COLORREF src, dst, expect;
@@ -56,7 +59,8 @@ TEST_F(LayerTest, RasterOperationsCombinePixelsBitwise) {
 }
 
 // Fills the whole 64 x 64 window with a stock brush and leaves nothing to paint.
-void FillAndValidate(HWND hwnd, int stockBrush) {
+void FillAndValidate(HWND hwnd, int stockBrush)
+{
     HDC dc = GetDC(hwnd);
     RECT all;
     SetRect(&all, 0, 0, 64, 64);
@@ -66,21 +70,25 @@ void FillAndValidate(HWND hwnd, int stockBrush) {
 }
 
 // A pixel value for (x, y) that tells every pixel of a small surface apart.
-COLORREF Marked(int x, int y, int salt) {
+COLORREF Marked(int x, int y, int salt)
+{
     return RGB(BYTE(x * 23 + salt), BYTE(y * 37 + salt * 3), BYTE((x ^ y) * 11 + salt * 7));
 }
-void Mark(HDC dc, int w, int h, int salt) {
+void Mark(HDC dc, int w, int h, int salt)
+{
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) SetPixel(dc, x, y, Marked(x, y, salt));
 }
-std::vector<COLORREF> Read(HDC dc, int w, int h) {
+std::vector<COLORREF> Read(HDC dc, int w, int h)
+{
     std::vector<COLORREF> out;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) out.push_back(GetPixel(dc, x, y));
     return out;
 }
 // The bitwise meaning of the operations, one pixel at a time.
-COLORREF Combined(DWORD rop, COLORREF s, COLORREF d) {
+COLORREF Combined(DWORD rop, COLORREF s, COLORREF d)
+{
     switch (rop) {
     case SRCCOPY: return s;
     case SRCPAINT: return s | d;
@@ -92,18 +100,21 @@ COLORREF Combined(DWORD rop, COLORREF s, COLORREF d) {
 // What a transfer must leave: each target pixel that lies on both surfaces takes the operation
 // on its source pixel, read as the source was before the transfer; every other pixel keeps its value.
 std::vector<COLORREF> Expected(std::vector<COLORREF> dst, int dw, int dh, const std::vector<COLORREF>& src, int sw,
-                               int sh, DWORD rop, int x, int y, int w, int h, int sx, int sy) {
+                               int sh, DWORD rop, int x, int y, int w, int h, int sx, int sy)
+{
     for (int py = y; py < y + h; ++py)
         for (int px = x; px < x + w; ++px) {
             const int qx = px - x + sx, qy = py - y + sy;
-            if (px < 0 || py < 0 || px >= dw || py >= dh || qx < 0 || qy < 0 || qx >= sw || qy >= sh) continue;
+            if (px < 0 || py < 0 || px >= dw || py >= dh || qx < 0 || qy < 0 || qx >= sw || qy >= sh)
+                continue;
             COLORREF& d = dst[size_t(py) * dw + px];
             d = Combined(rop, src[size_t(qy) * sw + qx], d);
         }
     return dst;
 }
 
-TEST_F(LayerTest, TransfersAreClippedAtEveryEdgeOfBothSurfaces) {
+TEST_F(LayerTest, TransfersAreClippedAtEveryEdgeOfBothSurfaces)
+{
     constexpr int DW = 12, DH = 10, SW = 9, SH = 7;
     struct Case {
         const char* what;
@@ -136,7 +147,8 @@ TEST_F(LayerTest, TransfersAreClippedAtEveryEdgeOfBothSurfaces) {
         }
 }
 
-TEST_F(LayerTest, OverlappingTransfersWithinOneSurfaceReadTheSourceAsItWas) {
+TEST_F(LayerTest, OverlappingTransfersWithinOneSurfaceReadTheSourceAsItWas)
+{
     constexpr int W = 12, H = 10;
     const int shifts[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 1}, {-3, -2}, {1, -1}, {0, 0}};
     for (DWORD rop : {SRCCOPY, SRCPAINT, SRCINVERT})
@@ -151,7 +163,8 @@ TEST_F(LayerTest, OverlappingTransfersWithinOneSurfaceReadTheSourceAsItWas) {
         }
 }
 
-TEST_F(LayerTest, OperationsWithoutASourceFillOrInvertTheClippedTarget) {
+TEST_F(LayerTest, OperationsWithoutASourceFillOrInvertTheClippedTarget)
+{
     struct Case {
         DWORD rop;
         COLORREF brush;
@@ -184,12 +197,14 @@ TEST_F(LayerTest, OperationsWithoutASourceFillOrInvertTheClippedTarget) {
                     const size_t i = size_t(y) * W + x;
                     const bool inside = x >= 3 && y < 3;
                     EXPECT_EQ(after[i], inside ? c.expect(before[i], c.brush) : before[i])
-                        << std::hex << c.rop << " at " << std::dec << x << "," << y << (pat ? " PatBlt" : " BitBlt");
+                        << std::hex << c.rop << " at " << std::dec << x << "," << y
+                        << (pat ? " PatBlt" : " BitBlt");
                 }
         }
 }
 
-TEST_F(LayerTest, PaintTransfersLandOnlyInTheUpdateRegion) {
+TEST_F(LayerTest, PaintTransfersLandOnlyInTheUpdateRegion)
+{
     FillAndValidate(child, BLACK_BRUSH);
     RECT a, b;
     SetRect(&a, 0, 0, 8, 8);
@@ -211,7 +226,8 @@ TEST_F(LayerTest, PaintTransfersLandOnlyInTheUpdateRegion) {
     ReleaseDC(child, dc);
 }
 
-TEST_F(LayerTest, AMonochromeBitmapMasksLikeAnyOther) {
+TEST_F(LayerTest, AMonochromeBitmapMasksLikeAnyOther)
+{
     // Rows of 16 bits, two bytes each: a checkerboard of single pixels.
     const uint8_t bits[] = {0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA};
     HBITMAP mono = CreateBitmap(13, 3, 1, 1, bits);
@@ -230,7 +246,8 @@ TEST_F(LayerTest, AMonochromeBitmapMasksLikeAnyOther) {
     DeleteObject(mono);
 }
 
-TEST_F(LayerTest, MaskAndSpriteComposeAFigureOverATile) {
+TEST_F(LayerTest, MaskAndSpriteComposeAFigureOverATile)
+{
     // The mover drawing: tile, then OR the mask (white outline, black ground), then AND the
     // sprite (figure on white): the tile shows around the figure.
     const COLORREF tile = RGB(0, 0, 200), figure = RGB(200, 50, 0);
@@ -243,7 +260,8 @@ TEST_F(LayerTest, MaskAndSpriteComposeAFigureOverATile) {
     EXPECT_EQ(GetPixel(scratch.dc, 1, 0), figure);
 }
 
-TEST_F(LayerTest, DrawingOnAWindowContextLandsInItsImageAtOnce) {
+TEST_F(LayerTest, DrawingOnAWindowContextLandsInItsImageAtOnce)
+{
     HDC dc = GetDC(child);
     RECT r;
     SetRect(&r, 0, 0, 8, 8);
@@ -262,7 +280,8 @@ TEST_F(LayerTest, DrawingOnAWindowContextLandsInItsImageAtOnce) {
     EXPECT_EQ(px[63 * 64 + 63], 0x0A141Eu) << "a transfer past the edge is clipped, not wrapped";
 }
 
-TEST_F(LayerTest, ScrollWindowMovesPixelsAndInvalidatesOnlyTheUncoveredStrip) {
+TEST_F(LayerTest, ScrollWindowMovesPixelsAndInvalidatesOnlyTheUncoveredStrip)
+{
     HDC dc = GetDC(child);
     for (int x = 0; x < 64; ++x)
         for (int y = 0; y < 64; ++y) SetPixel(dc, x, y, RGB(BYTE(x), BYTE(y), 0));
@@ -292,7 +311,8 @@ TEST_F(LayerTest, ScrollWindowMovesPixelsAndInvalidatesOnlyTheUncoveredStrip) {
     EXPECT_EQ(u.bottom, 8);
 }
 
-TEST_F(LayerTest, PaintingIsClippedToTheUpdateRegionAndValidatesIt) {
+TEST_F(LayerTest, PaintingIsClippedToTheUpdateRegionAndValidatesIt)
+{
     RECT r;
     SetRect(&r, 0, 0, 16, 16);
     ValidateRect(child, nullptr);
@@ -312,7 +332,8 @@ TEST_F(LayerTest, PaintingIsClippedToTheUpdateRegionAndValidatesIt) {
     EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
 }
 
-TEST_F(LayerTest, InvalidatingWithEraseFillsWithTheClassBrushBeforePaint) {
+TEST_F(LayerTest, InvalidatingWithEraseFillsWithTheClassBrushBeforePaint)
+{
     FillAndValidate(child, WHITE_BRUSH);
     InvalidateRect(child, nullptr, TRUE);
     scripted::Pump();
@@ -321,7 +342,8 @@ TEST_F(LayerTest, InvalidatingWithEraseFillsWithTheClassBrushBeforePaint) {
     EXPECT_EQ(px[10 * 64 + 10], 0x000000u) << "the black class brush erased the white";
 }
 
-TEST_F(LayerTest, DibBandsAreReadBottomUpFromTheGivenScanLines) {
+TEST_F(LayerTest, DibBandsAreReadBottomUpFromTheGivenScanLines)
+{
     // A 2 x 4 four-bit picture of two bands of two rows; band 0 is the bottom band in storage.
     struct {
         BITMAPINFOHEADER h;
@@ -332,9 +354,9 @@ TEST_F(LayerTest, DibBandsAreReadBottomUpFromTheGivenScanLines) {
     info.h.biHeight = 4;
     info.h.biPlanes = 1;
     info.h.biBitCount = 4;
-    info.colors[1] = {0, 0, 255, 0};    // red
-    info.colors[2] = {0, 255, 0, 0};    // green
-    info.colors[3] = {255, 0, 0, 0};    // blue
+    info.colors[1] = {0, 0, 255, 0};  // red
+    info.colors[2] = {0, 255, 0, 0};  // green
+    info.colors[3] = {255, 0, 0, 0};  // blue
     info.colors[4] = {255, 255, 255, 0};
     const uint8_t pixels[16] = {0x11, 0, 0, 0, 0x22, 0, 0, 0, 0x33, 0, 0, 0, 0x44, 0, 0, 0};
     Surface s(2, 2, RGB(9, 9, 9));
@@ -349,7 +371,8 @@ TEST_F(LayerTest, DibBandsAreReadBottomUpFromTheGivenScanLines) {
     EXPECT_EQ(GetPixel(s.dc, 0, 1), RGB(255, 0, 0));
 }
 
-TEST_F(LayerTest, DrawTextMeasuresAndCentresOneLine) {
+TEST_F(LayerTest, DrawTextMeasuresAndCentresOneLine)
+{
     Surface s(200, 40, RGB(0, 0, 0));
     LOGFONT lf{};
     lf.lfHeight = -21;
@@ -391,7 +414,8 @@ TEST_F(LayerTest, DrawTextMeasuresAndCentresOneLine) {
     EXPECT_TRUE(DeleteObject(f));
 }
 
-TEST_F(LayerTest, WordBreakWrapsAndReportsTheHeight) {
+TEST_F(LayerTest, WordBreakWrapsAndReportsTheHeight)
+{
     Surface s(10, 10, 0);
     RECT one, wrapped;
     SetRect(&one, 0, 0, 1000, 0);
@@ -403,7 +427,8 @@ TEST_F(LayerTest, WordBreakWrapsAndReportsTheHeight) {
     EXPECT_EQ(wrapped.bottom, h2);
 }
 
-TEST_F(LayerTest, BitmapsStaySelectedInOneContextAndStockObjectsSurviveDeletion) {
+TEST_F(LayerTest, BitmapsStaySelectedInOneContextAndStockObjectsSurviveDeletion)
+{
     Surface a(4, 4, 0);
     HDC other = CreateCompatibleDC(a.dc);
     EXPECT_EQ(SelectObject(other, a.bitmap), 0) << "already selected into another context";
@@ -413,7 +438,8 @@ TEST_F(LayerTest, BitmapsStaySelectedInOneContextAndStockObjectsSurviveDeletion)
     EXPECT_FALSE(BitBlt(0, 0, 0, 4, 4, a.dc, 0, 0, SRCCOPY)) << "no context: nothing, no crash";
 }
 
-TEST_F(LayerTest, DisplayFactsAreScriptable) {
+TEST_F(LayerTest, DisplayFactsAreScriptable)
+{
     scripted::Display d;
     d.lines = 350;
     d.colors = 16;
@@ -435,7 +461,8 @@ TEST_F(LayerTest, DisplayFactsAreScriptable) {
     EXPECT_EQ(HIBYTE(LOWORD(GetVersion())), 10);
 }
 
-TEST_F(LayerTest, DisplayFactsOfARealRunComeFromTheEnvironment) {
+TEST_F(LayerTest, DisplayFactsOfARealRunComeFromTheEnvironment)
+{
     struct Case {
         const char* setting;
         bool parses;

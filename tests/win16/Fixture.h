@@ -16,16 +16,19 @@ struct Seen {
     int modalDepth;  // message boxes open when it arrived
 };
 
-inline std::vector<Seen>& Log() {
+inline std::vector<Seen>& Log()
+{
     static std::vector<Seen> log;
     return log;
 }
-inline int& OpenBoxes() {
+inline int& OpenBoxes()
+{
     static int n = 0;
     return n;
 }
 
-inline LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+inline LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_PAINT || message == WM_TIMER || message == WM_USER + 1 || message == WM_KEYDOWN ||
         message == WM_COMMAND || message == WM_CHAR || message == WM_ACTIVATEAPP)
         Log().push_back({hwnd, message, wParam, OpenBoxes()});
@@ -46,7 +49,8 @@ inline LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 class LayerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         scripted::Enable();
         instance = scripted::Start();
         scripted::Reset();
@@ -59,7 +63,8 @@ protected:
         ASSERT_TRUE(RegisterClass(&wc));
         window = CreateWindow("TestClass", "Test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, instance, nullptr);
         ASSERT_NE(window, 0);
-        child = CreateWindow("TestClass", nullptr, WS_CHILD | WS_VISIBLE, 10, 10, 64, 64, window, HMENU(1), instance, nullptr);
+        child = CreateWindow("TestClass", nullptr, WS_CHILD | WS_VISIBLE, 10, 10, 64, 64, window, HMENU(1),
+                             instance, nullptr);
         ASSERT_NE(child, 0);
         ShowWindow(window, SW_SHOWNORMAL);
         scripted::Pump();
@@ -67,7 +72,8 @@ protected:
     }
     void TearDown() override { scripted::Reset(); }
 
-    std::vector<UINT> Messages() const {
+    std::vector<UINT> Messages() const
+    {
         std::vector<UINT> v;
         for (auto& s : Log()) v.push_back(s.message);
         return v;

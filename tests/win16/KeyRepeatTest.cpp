@@ -23,9 +23,11 @@ QWidget* KeyWidget(const char* title)
     // Widgets of windows torn down before are deleted late; let them go first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->windowTitle() != title) continue;
+        if (top->windowTitle() != title)
+            continue;
         for (QWidget* c : top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (c->focusPolicy() == Qt::StrongFocus) return c;
+            if (c->focusPolicy() == Qt::StrongFocus)
+                return c;
     }
     return nullptr;
 }

@@ -7,7 +7,8 @@
 
 namespace {
 
-TEST_F(LayerTest, PostedAndInputComeBeforePaintAndPaintBeforeTimer) {
+TEST_F(LayerTest, PostedAndInputComeBeforePaintAndPaintBeforeTimer)
+{
     ASSERT_NE(SetTimer(window, 1, 110, nullptr), 0);
     scripted::AdvanceTime(110);
     InvalidateRect(child, nullptr, FALSE);
@@ -17,7 +18,8 @@ TEST_F(LayerTest, PostedAndInputComeBeforePaintAndPaintBeforeTimer) {
     EXPECT_EQ(Messages(), (std::vector<UINT>{WM_USER + 1, WM_KEYDOWN, WM_PAINT, WM_TIMER}));
 }
 
-TEST_F(LayerTest, MissedTimerPeriodsAreLostNotQueued) {
+TEST_F(LayerTest, MissedTimerPeriodsAreLostNotQueued)
+{
     ASSERT_NE(SetTimer(window, 1, 110, nullptr), 0);
     scripted::AdvanceTime(1000);  // nine periods pass unserved
     scripted::Pump();
@@ -45,7 +47,8 @@ struct TimerCall {
 std::vector<TimerCall> timerCalls;
 void RecordTimer(HWND hwnd, UINT message, UINT id, DWORD time) { timerCalls.push_back({hwnd, message, id, time}); }
 
-TEST_F(LayerTest, TimerProcedureIsCalledInPlaceOfTheWindowProcedure) {
+TEST_F(LayerTest, TimerProcedureIsCalledInPlaceOfTheWindowProcedure)
+{
     timerCalls.clear();
     ASSERT_EQ(SetTimer(window, 3, 100, RecordTimer), 3u);
     ASSERT_EQ(SetTimer(window, 4, 100, nullptr), 4u);
@@ -53,7 +56,8 @@ TEST_F(LayerTest, TimerProcedureIsCalledInPlaceOfTheWindowProcedure) {
     MSG msg{};
     ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE));
     ASSERT_EQ(msg.message, UINT(WM_TIMER));
-    EXPECT_EQ(ParamPtr(msg.lParam), reinterpret_cast<const void*>(RecordTimer)) << "the message names the procedure";
+    EXPECT_EQ(ParamPtr(msg.lParam), reinterpret_cast<const void*>(RecordTimer))
+        << "the message names the procedure";
     scripted::Pump();
     EXPECT_EQ(timerCalls, (std::vector<TimerCall>{{window, WM_TIMER, 3, scripted::Now()}}));
     ASSERT_EQ(Log().size(), 1u) << "the window's own procedure gets only the plain timer";
@@ -69,7 +73,8 @@ TEST_F(LayerTest, TimerProcedureIsCalledInPlaceOfTheWindowProcedure) {
     EXPECT_EQ(Messages(), (std::vector<UINT>{WM_TIMER, WM_TIMER}));
 }
 
-TEST_F(LayerTest, TimersWithoutAWindowGetIdsOfTheirOwn) {
+TEST_F(LayerTest, TimersWithoutAWindowGetIdsOfTheirOwn)
+{
     timerCalls.clear();
     UINT a = SetTimer(0, 7, 50, RecordTimer);
     UINT b = SetTimer(0, 7, 50, RecordTimer);
@@ -86,7 +91,8 @@ TEST_F(LayerTest, TimersWithoutAWindowGetIdsOfTheirOwn) {
     EXPECT_EQ(timerCalls, (std::vector<TimerCall>{{0, WM_TIMER, b, scripted::Now()}}));
 }
 
-TEST_F(LayerTest, MessageBoxLoopDeliversTimerAndPaintButNoInputToTheOwner) {
+TEST_F(LayerTest, MessageBoxLoopDeliversTimerAndPaintButNoInputToTheOwner)
+{
     ASSERT_NE(SetTimer(window, 1, 110, nullptr), 0);
     scripted::QueueHandler([this](const scripted::Modal& box) {
         EXPECT_EQ(box.text, "box");
@@ -100,7 +106,8 @@ TEST_F(LayerTest, MessageBoxLoopDeliversTimerAndPaintButNoInputToTheOwner) {
     EXPECT_EQ(answer, IDNO);
     std::vector<Seen> inBox;
     for (auto& s : Log())
-        if (s.modalDepth == 1) inBox.push_back(s);
+        if (s.modalDepth == 1)
+            inBox.push_back(s);
     ASSERT_EQ(inBox.size(), 2u);
     EXPECT_EQ(inBox[0].message, UINT(WM_PAINT));
     EXPECT_EQ(inBox[1].message, UINT(WM_TIMER));
@@ -109,11 +116,15 @@ TEST_F(LayerTest, MessageBoxLoopDeliversTimerAndPaintButNoInputToTheOwner) {
     EXPECT_TRUE(IsWindowEnabled(window)) << "the owner is enabled again after the box";
 }
 
-TEST_F(LayerTest, UnansweredMessageBoxTakesItsDefaultButton) {
+TEST_F(LayerTest, UnansweredMessageBoxTakesItsDefaultButton)
+{
     struct Case {
         UINT type;
         int answer;
-    } cases[] = {{MB_OK, IDOK}, {MB_YESNO, IDYES}, {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_OKCANCEL | MB_ICONHAND, IDOK}};
+    } cases[] = {{MB_OK, IDOK},
+                 {MB_YESNO, IDYES},
+                 {MB_YESNO | MB_DEFBUTTON2, IDNO},
+                 {MB_OKCANCEL | MB_ICONHAND, IDOK}};
     for (const Case& c : cases) EXPECT_EQ(MessageBox(window, "x", "y", c.type), c.answer) << c.type;
     ASSERT_EQ(scripted::ModalLog().size(), 4u);
     EXPECT_EQ(scripted::ModalLog()[3].type, UINT(MB_OKCANCEL | MB_ICONHAND));
@@ -128,7 +139,8 @@ const MenuItemDef TestMenu[] = {
 const AccelDef TestAccel[] = {{0, 0x12, 113}, {0, 0x0E, 110}, {FVIRTKEY, VK_F2, 114}};
 const ResourceDef TestResources[] = {{4, "TestMenu", TestMenu, 4}, {9, "testmenu", TestAccel, 3}};
 
-TEST_F(LayerTest, AcceleratorsSendCommandsExceptForGreyedItems) {
+TEST_F(LayerTest, AcceleratorsSendCommandsExceptForGreyedItems)
+{
     RegisterResources(TestResources, 2);
     HMENU menu = LoadMenu(instance, "TESTMENU");  // names compare without regard to case
     ASSERT_NE(menu, 0);
@@ -146,7 +158,8 @@ TEST_F(LayerTest, AcceleratorsSendCommandsExceptForGreyedItems) {
     scripted::Pump(accel, window);
     std::vector<WPARAM> commands;
     for (auto& s : Log())
-        if (s.message == WM_COMMAND) commands.push_back(s.wParam);
+        if (s.message == WM_COMMAND)
+            commands.push_back(s.wParam);
     EXPECT_EQ(commands, (std::vector<WPARAM>{113, 114}));
 
     EnableMenuItem(menu, 110, MF_ENABLED);
@@ -160,7 +173,8 @@ TEST_F(LayerTest, AcceleratorsSendCommandsExceptForGreyedItems) {
     EXPECT_EQ(Log().back().wParam, 110);
 }
 
-TEST_F(LayerTest, MenuStatesBelongToTheProgram) {
+TEST_F(LayerTest, MenuStatesBelongToTheProgram)
+{
     RegisterResources(TestResources, 2);
     HMENU menu = LoadMenu(instance, "TestMenu");
     ASSERT_TRUE(SetMenu(window, menu));
@@ -175,18 +189,21 @@ TEST_F(LayerTest, MenuStatesBelongToTheProgram) {
     EXPECT_EQ(scripted::MenuItemText(menu, 0, 3), "&Ignore");
 }
 
-TEST_F(LayerTest, ActivationReachesTopLevelWindowsOnlyOnChange) {
+TEST_F(LayerTest, ActivationReachesTopLevelWindowsOnlyOnChange)
+{
     scripted::Activate(false);
     scripted::Activate(false);
     scripted::Activate(true);
     scripted::Pump();
     std::vector<std::pair<HWND, WPARAM>> got;
     for (auto& s : Log())
-        if (s.message == WM_ACTIVATEAPP) got.push_back({s.hwnd, s.wParam});
+        if (s.message == WM_ACTIVATEAPP)
+            got.push_back({s.hwnd, s.wParam});
     EXPECT_EQ(got, (std::vector<std::pair<HWND, WPARAM>>{{window, 0}, {window, 1}}));
 }
 
-TEST_F(LayerTest, SystemCommandsMinimizeAndRestoreThroughTheDefaultProcedure) {
+TEST_F(LayerTest, SystemCommandsMinimizeAndRestoreThroughTheDefaultProcedure)
+{
     scripted::Minimize(window);
     scripted::Pump();
     EXPECT_TRUE(IsIconic(window));
@@ -199,7 +216,8 @@ TEST_F(LayerTest, SystemCommandsMinimizeAndRestoreThroughTheDefaultProcedure) {
     EXPECT_FALSE(IsWindow(child)) << "children go with their parent";
 }
 
-TEST_F(LayerTest, KeyboardDelayIsKeptInsideTheProgram) {
+TEST_F(LayerTest, KeyboardDelayIsKeptInsideTheProgram)
+{
     WORD delay = 9;
     ASSERT_TRUE(SystemParametersInfo(SPI_GETKEYBOARDDELAY, 0, &delay, 0));
     EXPECT_EQ(delay, 1);
@@ -209,7 +227,8 @@ TEST_F(LayerTest, KeyboardDelayIsKeptInsideTheProgram) {
     EXPECT_EQ(scripted::EmulatedKeyboardDelay(), 3) << "clamped to the four steps";
 }
 
-TEST_F(LayerTest, WindowWordsAndPointerParameters) {
+TEST_F(LayerTest, WindowWordsAndPointerParameters)
+{
     char text[] = "hello";
     LPARAM token = PtrParam(text);
     EXPECT_EQ(ParamPtr(token), text);
@@ -221,7 +240,8 @@ TEST_F(LayerTest, WindowWordsAndPointerParameters) {
     EXPECT_STREQ(buf, "Quibbix");
 }
 
-TEST(Modules, LoadLibraryByNameAndSymbol) {
+TEST(Modules, LoadLibraryByNameAndSymbol)
+{
     EXPECT_LE(LoadLibrary("NOSUCHLIB.DLL"), 32);
     HINSTANCE m = LoadLibrary("/lib/x86_64-linux-gnu/libm.so.6");
     ASSERT_GT(m, 32);
@@ -233,7 +253,8 @@ TEST(Modules, LoadLibraryByNameAndSymbol) {
     EXPECT_EQ(GetProcAddress(m, "cos"), nullptr);
 }
 
-TEST(Text, CaseInsensitiveCompareFoldsWesternLetters) {
+TEST(Text, CaseInsensitiveCompareFoldsWesternLetters)
+{
     EXPECT_EQ(lstrcmpi("KeyboardDelay", "keyboarddelay"), 0);
     EXPECT_EQ(lstrcmpi("\xE9t\xE9", "\xC9T\xC9"), 0);
     EXPECT_LT(lstrcmpi("abc", "abd"), 0);

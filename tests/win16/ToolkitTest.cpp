@@ -40,39 +40,49 @@ constexpr UINT AskFromDialog = 200;
 std::string focusAfterInnerBox;  // object name of the focus widget once the inner box closed
 
 // Runs act on the modal box or dialog from inside the layer's modal loop, once it is active.
-void WhenUp(std::function<void(QWidget*)> act, int tries = 200) {
+void WhenUp(std::function<void(QWidget*)> act, int tries = 200)
+{
     QTimer::singleShot(tries == 200 ? 0 : 5, [act, tries] {
         QWidget* modal = QApplication::activeModalWidget();
-        if ((!modal || QApplication::activeWindow() != modal) && tries > 0) return WhenUp(act, tries - 1);
+        if ((!modal || QApplication::activeWindow() != modal) && tries > 0)
+            return WhenUp(act, tries - 1);
         ASSERT_NE(modal, nullptr);
         act(modal);
     });
 }
 // Clicks a button of the modal box or dialog that is up.
-void ClickWhenUp(std::function<QAbstractButton*(QWidget*)> pick) {
+void ClickWhenUp(std::function<QAbstractButton*(QWidget*)> pick)
+{
     WhenUp([pick](QWidget* modal) {
         QAbstractButton* b = pick(modal);
         ASSERT_NE(b, nullptr);
         b->click();
     });
 }
-void ClickNo() {
-    ClickWhenUp([](QWidget* m) { return qobject_cast<QMessageBox*>(m) ? qobject_cast<QMessageBox*>(m)->button(QMessageBox::No) : nullptr; });
+void ClickNo()
+{
+    ClickWhenUp([](QWidget* m) {
+        return qobject_cast<QMessageBox*>(m) ? qobject_cast<QMessageBox*>(m)->button(QMessageBox::No) : nullptr;
+    });
 }
-void ClickCancel() {
+void ClickCancel()
+{
     ClickWhenUp([](QWidget* m) {
         for (QPushButton* b : m->findChildren<QPushButton*>())
-            if (b->text() == "Cancel") return static_cast<QAbstractButton*>(b);
+            if (b->text() == "Cancel")
+                return static_cast<QAbstractButton*>(b);
         return static_cast<QAbstractButton*>(nullptr);
     });
 }
 
-BOOL ProbeProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
+BOOL ProbeProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
     if (message == WM_INITDIALOG) {
         SendDlgItemMessage(dlg, 102, LB_ADDSTRING, 0, PtrParam("1\t100"));
         return TRUE;
     }
-    if (message != WM_COMMAND) return FALSE;
+    if (message != WM_COMMAND)
+        return FALSE;
     if (wParam == AskFromDialog) {
         ClickNo();
         MessageBox(dlg, "Wrong password.", "Quibbix", MB_YESNO);
@@ -81,22 +91,27 @@ BOOL ProbeProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
             QWidget* f = QApplication::focusWidget();
             focusAfterInnerBox = f ? f->objectName().toStdString() : "(none)";
             for (QPushButton* b : m->findChildren<QPushButton*>())
-                if (b->text() == "Cancel") b->click();
+                if (b->text() == "Cancel")
+                    b->click();
         });
         return TRUE;
     }
-    if (wParam == IDOK || wParam == IDCANCEL) EndDialog(dlg, int(wParam));
+    if (wParam == IDOK || wParam == IDCANCEL)
+        EndDialog(dlg, int(wParam));
     return TRUE;
 }
 
-LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_KEYDOWN) keysDown.push_back(wParam);
+LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN)
+        keysDown.push_back(wParam);
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 class Toolkit : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         RegisterResources(Res, 2);
         static bool registered = [] {
             WNDCLASS wc{};
@@ -111,12 +126,14 @@ protected:
         ShowWindow(window, SW_SHOWNORMAL);
         Settle();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         DestroyWindow(window);
         Settle();
     }
     // Lets the toolkit and the layer's loop run until nothing is waiting.
-    static void Settle() {
+    static void Settle()
+    {
         MSG m;
         for (int i = 0; i < 50; ++i)
             while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
@@ -124,23 +141,29 @@ protected:
                 DispatchMessage(&m);
             }
     }
-    static QWidget* TopWidget(const char* title) {
+    static QWidget* TopWidget(const char* title)
+    {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == title) return w;
+            if (w->windowTitle() == title)
+                return w;
         return nullptr;
     }
     // The widget that takes the keyboard for the main window: its client area.
-    static QWidget* MainClient() {
+    static QWidget* MainClient()
+    {
         QWidget* top = TopWidget("Main");
-        if (!top) return nullptr;
+        if (!top)
+            return nullptr;
         for (QWidget* c : top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (c->focusPolicy() == Qt::StrongFocus) return c;
+            if (c->focusPolicy() == Qt::StrongFocus)
+                return c;
         return nullptr;
     }
     HWND window = 0;
 };
 
-TEST_F(Toolkit, ClosedDialogsAndBoxesLeaveNoWidgetBehind) {
+TEST_F(Toolkit, ClosedDialogsAndBoxesLeaveNoWidgetBehind)
+{
     const int tops = int(QApplication::topLevelWidgets().size());
     const int all = int(QApplication::allWidgets().size());
     for (int i = 0; i < 150; ++i) {
@@ -155,7 +178,8 @@ TEST_F(Toolkit, ClosedDialogsAndBoxesLeaveNoWidgetBehind) {
     EXPECT_EQ(TopWidget("Probe"), nullptr);
 }
 
-TEST_F(Toolkit, DestroyWindowLeavesNothingOnceTheLoopRuns) {
+TEST_F(Toolkit, DestroyWindowLeavesNothingOnceTheLoopRuns)
+{
     HWND other = CreateWindow("MainTestClass", "Other", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
     ShowWindow(other, SW_SHOWNORMAL);
     Settle();
@@ -166,7 +190,8 @@ TEST_F(Toolkit, DestroyWindowLeavesNothingOnceTheLoopRuns) {
     EXPECT_EQ(TopWidget("Other"), nullptr);
 }
 
-TEST_F(Toolkit, TheOwnerGetsTheKeyboardBackWhenABoxOrDialogCloses) {
+TEST_F(Toolkit, TheOwnerGetsTheKeyboardBackWhenABoxOrDialogCloses)
+{
     struct Case {
         const char* name;
         std::function<void(HWND)> run;
@@ -199,7 +224,8 @@ TEST_F(Toolkit, TheOwnerGetsTheKeyboardBackWhenABoxOrDialogCloses) {
     }
 }
 
-TEST_F(Toolkit, ABoxOverADialogGivesTheKeyboardBackToTheDialogsControl) {
+TEST_F(Toolkit, ABoxOverADialogGivesTheKeyboardBackToTheDialogsControl)
+{
     focusAfterInnerBox.clear();
     // Inside the dialog's loop: name its edit, which has the keyboard, and ask the dialog to
     // show a box of its own.
@@ -221,7 +247,8 @@ TEST_F(Toolkit, ABoxOverADialogGivesTheKeyboardBackToTheDialogsControl) {
 namespace {
 
 // The share of the title's pixels in the highlight colour.
-double Lit(QMenuBar* bar, QAction* title) {
+double Lit(QMenuBar* bar, QAction* title)
+{
     QImage img = bar->grab(bar->actionGeometry(title)).toImage();
     QRgb lit = bar->palette().highlight().color().rgb();
     int n = 0;
@@ -230,13 +257,15 @@ double Lit(QMenuBar* bar, QAction* title) {
     return double(n) / (img.width() * img.height());
 }
 
-void Press(QWidget* to, int key) {
+void Press(QWidget* to, int key)
+{
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier), up(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(to, &down);
     QApplication::sendEvent(to, &up);
 }
 
-TEST_F(Toolkit, MenuModeShowsTheTitleLitAndTheSecondEscGivesTheKeysBack) {
+TEST_F(Toolkit, MenuModeShowsTheTitleLitAndTheSecondEscGivesTheKeysBack)
+{
     ASSERT_TRUE(SetMenu(window, LoadMenu(0, "TESTMENU")));
     Settle();
     QMenuBar* bar = TopWidget("Main")->findChild<QMenuBar*>();
@@ -259,7 +288,8 @@ TEST_F(Toolkit, MenuModeShowsTheTitleLitAndTheSecondEscGivesTheKeysBack) {
     EXPECT_EQ(Lit(bar, game), 0.0);
 
     // A click drops the menu down; Esc closes it and the bar keeps the keyboard.
-    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
     Settle();
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);

@@ -10,12 +10,28 @@ namespace art {
 
 // The 16 colours of a standard 16-colour display, by palette index.
 enum Colour : uint8_t {
-    Black = 0, Maroon = 1, DarkGreen = 2, Olive = 3, Navy = 4, Purple = 5, Teal = 6, Silver = 7,
-    Grey = 8, Red = 9, Green = 10, Yellow = 11, Blue = 12, Magenta = 13, Cyan = 14, White = 15,
+    Black = 0,
+    Maroon = 1,
+    DarkGreen = 2,
+    Olive = 3,
+    Navy = 4,
+    Purple = 5,
+    Teal = 6,
+    Silver = 7,
+    Grey = 8,
+    Red = 9,
+    Green = 10,
+    Yellow = 11,
+    Blue = 12,
+    Magenta = 13,
+    Cyan = 14,
+    White = 15,
 };
-constexpr uint8_t Clear = 255; // transparent pixel of a figure layer
+constexpr uint8_t Clear = 255;  // transparent pixel of a figure layer
 
-struct Rgb { uint8_t r, g, b; };
+struct Rgb {
+    uint8_t r, g, b;
+};
 extern const Rgb StandardPalette[16];
 
 // How a sheet is rendered: the 16-colour sheet mixes colours by dithering, the low-resolution
@@ -34,8 +50,16 @@ public:
     int height() const { return h_; }
     uint8_t at(int x, int y) const { return inside(x, y) ? px_[std::size_t(y) * w_ + x] : Clear; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
-    void put(int x, int y, uint8_t c) { if (inside(x, y) && c != Clear) px_[std::size_t(y) * w_ + x] = c; }
-    void set(int x, int y, uint8_t c) { if (inside(x, y)) px_[std::size_t(y) * w_ + x] = c; }
+    void put(int x, int y, uint8_t c)
+    {
+        if (inside(x, y) && c != Clear)
+            px_[std::size_t(y) * w_ + x] = c;
+    }
+    void set(int x, int y, uint8_t c)
+    {
+        if (inside(x, y))
+            px_[std::size_t(y) * w_ + x] = c;
+    }
     const std::vector<uint8_t>& pixels() const { return px_; }
 
     // Pixel (x, y) is covered by a shape when its centre (x + 0.5, y + 0.5) lies inside it.
@@ -48,8 +72,8 @@ public:
     void ring(double cx, double cy, double rx, double ry, double t, uint8_t c);
     void polygon(const std::vector<std::pair<double, double>>& pts, uint8_t c);
     // A lit ball: highlight to the upper left, shadow to the lower right, a small shine spot.
-    void ball(double cx, double cy, double rx, double ry, uint8_t hi, uint8_t mid, uint8_t lo,
-              uint8_t shine, const Style& s);
+    void ball(double cx, double cy, double rx, double ry, uint8_t hi, uint8_t mid, uint8_t lo, uint8_t shine,
+              const Style& s);
     // A raised (or sunken) box: `depth` rings of light and dark edges around a face.
     void bevel(int x, int y, int w, int h, int depth, uint8_t light, uint8_t face, uint8_t dark);
     // Two colours mixed in a checkerboard where the style dithers, else the first colour alone.
@@ -57,7 +81,7 @@ public:
     void replace(uint8_t from, uint8_t to);
     // Adds a ring of `c` around everything drawn on a transparent layer.
     void outline(uint8_t c, bool diagonals = false);
-    void draw(const Canvas& src, int ox, int oy);     // transparent pixels of src are skipped
+    void draw(const Canvas& src, int ox, int oy);  // transparent pixels of src are skipped
     Canvas rotated(int quarterTurnsCounterClockwise) const;
     Canvas mirrored() const;
     Canvas region(int x, int y, int w, int h) const;
@@ -74,4 +98,4 @@ void drawText(Canvas& c, int x, int y, const char* text, uint8_t colour, int sca
 // Reduces a 16-colour picture to black (0) and white (1) by ordered dithering on brightness.
 Canvas toMono(const Canvas& c);
 
-} // namespace art
+}  // namespace art

@@ -10,14 +10,16 @@ namespace {
 
 using Pts = std::vector<std::pair<double, double>>;
 
-void eyes(Canvas& f, double y, double dx, double r, uint8_t white, uint8_t pupil, double look = -0.6) {
+void eyes(Canvas& f, double y, double dx, double r, uint8_t white, uint8_t pupil, double look = -0.6)
+{
     for (double x : {16 - dx, 16 + dx}) {
         f.ellipse(x, y, r, r * 1.15, white);
         f.ellipse(x, y + look, r * 0.55, r * 0.6, pupil);
     }
 }
 
-Canvas bug(const Style& s) {
+Canvas bug(const Style& s)
+{
     Canvas f(32, 32, Clear);
     for (int i = 0; i < 3; ++i) {
         double y = 13 + i * 6;
@@ -35,7 +37,8 @@ Canvas bug(const Style& s) {
     return f;
 }
 
-Canvas fireball(const Style& s) {
+Canvas fireball(const Style& s)
+{
     Canvas f(32, 32, Clear);
     // Flames stream back from the head, away from where it is heading.
     f.polygon({{7, 14}, {10, 30}, {13, 22}, {16, 31}, {19, 22}, {22, 30}, {25, 14}}, Red);
@@ -50,7 +53,8 @@ Canvas fireball(const Style& s) {
     return f;
 }
 
-Canvas bouncer(const Style& s) {
+Canvas bouncer(const Style& s)
+{
     Canvas f(32, 32, Clear);
     f.ball(16, 17, 12, 12, Magenta, Purple, Black, White, s);
     f.rect(6, 17, 20, 2, Black);
@@ -60,7 +64,8 @@ Canvas bouncer(const Style& s) {
     return f;
 }
 
-Canvas tank(const Style& s) {
+Canvas tank(const Style& s)
+{
     Canvas f(32, 32, Clear);
     for (int x : {3, 23}) {
         f.rect(x, 7, 6, 23, Black);
@@ -78,7 +83,8 @@ Canvas tank(const Style& s) {
     return f;
 }
 
-Canvas fish(const Style& s) {
+Canvas fish(const Style& s)
+{
     Canvas f(32, 32, Clear);
     f.polygon({{16, 22}, {24, 31}, {8, 31}}, Teal);
     f.polygon({{9, 13}, {2, 20}, {9, 19}}, Teal);
@@ -91,7 +97,8 @@ Canvas fish(const Style& s) {
     return f;
 }
 
-Canvas chomper(const Style& s) {
+Canvas chomper(const Style& s)
+{
     Canvas f(32, 32, Clear);
     f.ball(16, 17, 13, 13, Yellow, Green, DarkGreen, Clear, s);
     // A wide mouth of teeth at the front.
@@ -111,7 +118,8 @@ Canvas chomper(const Style& s) {
     return f;
 }
 
-Canvas mouse(const Style& s) {
+Canvas mouse(const Style& s)
+{
     Canvas f(32, 32, Clear);
     f.thickLine(16, 24, 19, 31, 0.8, Magenta);
     f.ball(16, 18, 8, 9.5, White, Silver, Grey, Clear, s);
@@ -129,7 +137,8 @@ Canvas mouse(const Style& s) {
     return f;
 }
 
-Canvas blob(const Style& s) {
+Canvas blob(const Style& s)
+{
     Canvas f(32, 32, Clear);
     Pts p;
     for (int i = 0; i < 48; ++i) {
@@ -145,7 +154,8 @@ Canvas blob(const Style& s) {
     return f;
 }
 
-Canvas spider(const Style& s) {
+Canvas spider(const Style& s)
+{
     Canvas f(32, 32, Clear);
     for (int side : {-1, 1})
         for (int i = 0; i < 4; ++i) {
@@ -164,10 +174,16 @@ Canvas spider(const Style& s) {
     return f;
 }
 
-struct Mat { uint8_t hi, mid, lo; };
-constexpr Mat KeyMats[4] = {{White, Cyan, Teal}, {Yellow, Red, Maroon}, {Yellow, Green, DarkGreen}, {White, Yellow, Olive}};
+struct Mat {
+    uint8_t hi, mid, lo;
+};
+constexpr Mat KeyMats[4] = {{White, Cyan, Teal},
+                            {Yellow, Red, Maroon},
+                            {Yellow, Green, DarkGreen},
+                            {White, Yellow, Olive}};
 
-Canvas key(int k, const Style& s) {
+Canvas key(int k, const Style& s)
+{
     Canvas f(32, 32, Clear);
     const Mat& m = KeyMats[k];
     f.rect(14, 14, 15, 5, m.mid);
@@ -186,12 +202,14 @@ Canvas key(int k, const Style& s) {
     }
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            if (hole.at(x, y) != Clear) f.set(x, y, Clear);
+            if (hole.at(x, y) != Clear)
+                f.set(x, y, Clear);
     f.outline(Black);
     return f;
 }
 
-Canvas boot(const Mat& m, const Style& s) {
+Canvas boot(const Mat& m, const Style& s)
+{
     Canvas f(32, 32, Clear);
     f.polygon({{9, 4}, {20, 4}, {20, 17}, {28, 20}, {28, 26}, {7, 26}, {9, 16}}, m.mid);
     f.polygon({{9, 4}, {20, 4}, {20, 7}, {9, 7}}, m.hi);
@@ -201,7 +219,8 @@ Canvas boot(const Mat& m, const Style& s) {
     return f;
 }
 
-Canvas fireBoots(const Style& s) {
+Canvas fireBoots(const Style& s)
+{
     Canvas f = boot({Yellow, Red, Maroon}, s);
     f.polygon({{12, 22}, {13, 13}, {15, 18}, {17, 10}, {19, 21}}, Yellow);
     f.polygon({{14, 22}, {15, 17}, {17, 21}}, White);
@@ -209,7 +228,8 @@ Canvas fireBoots(const Style& s) {
     return f;
 }
 
-Canvas iceBoots(const Style& s) {
+Canvas iceBoots(const Style& s)
+{
     Canvas f = boot({White, Silver, Grey}, s);
     f.rect(11, 9, 7, 2, Cyan);
     f.rect(11, 13, 7, 2, Cyan);
@@ -219,7 +239,8 @@ Canvas iceBoots(const Style& s) {
     return f;
 }
 
-Canvas suctionBoots(const Style& s) {
+Canvas suctionBoots(const Style& s)
+{
     Canvas f = boot({Yellow, Olive, Maroon}, s);
     f.rect(10, 10, 10, 3, Green);
     f.rect(10, 10, 10, 1, Yellow);
@@ -229,12 +250,14 @@ Canvas suctionBoots(const Style& s) {
     return f;
 }
 
-Canvas flippers(const Style& s) {
+Canvas flippers(const Style& s)
+{
     Canvas f(32, 32, Clear);
     // A pair of fins seen from above: a foot pocket and a blade that widens to a notched end.
     for (int k = 0; k < 2; ++k) {
         double x = 9.5 + k * 13;
-        f.polygon({{x - 3.5, 30}, {x + 3.5, 30}, {x + 6.5, 4}, {x + 1.5, 7}, {x, 3}, {x - 1.5, 7}, {x - 6.5, 4}}, Blue);
+        f.polygon({{x - 3.5, 30}, {x + 3.5, 30}, {x + 6.5, 4}, {x + 1.5, 7}, {x, 3}, {x - 1.5, 7}, {x - 6.5, 4}},
+                  Blue);
         f.ellipse(x, 26, 3.5, 4.5, Navy);
         f.ellipse(x, 25.5, 2, 3, Black);
         f.line(int(x - 4), 9, int(x - 2), 21, Cyan);
@@ -245,10 +268,11 @@ Canvas flippers(const Style& s) {
     return f;
 }
 
-} // namespace
+}  // namespace
 
 // The hero: a round fellow in a green cap. Facing 0 north (his back), 1 west, 2 south, 3 east.
-Canvas heroFigure(int facing, const Style& s) {
+Canvas heroFigure(int facing, const Style& s)
+{
     Canvas f(32, 32, Clear);
     bool side = facing == 1 || facing == 3;
     if (facing == 2 || facing == 0) {
@@ -287,25 +311,29 @@ Canvas heroFigure(int facing, const Style& s) {
         f.line(21, 18, 23, 17, Black);
         f.rect(9, 12, 2, 3, Grey);
     }
-    if (side) f.rect(14, 19, 6, 4, Navy), f.rect(15, 19, 4, 1, Cyan);
+    if (side)
+        f.rect(14, 19, 6, 4, Navy), f.rect(15, 19, 4, 1, Cyan);
     f.outline(Black);
     return facing == 1 ? f.mirrored() : f;
 }
 
-Canvas heroSwimming(int facing, const Style& s) {
+Canvas heroSwimming(int facing, const Style& s)
+{
     Canvas full = heroFigure(facing, s);
     Canvas f(32, 32, Clear);
     // Head and shoulders above the water, lowered a little into it.
     for (int y = 0; y < 22; ++y)
         for (int x = 0; x < 32; ++x) f.set(x, y + 3, full.at(x, y));
     for (int x = 0; x < 32; ++x)
-        if (f.at(x, 24) != Clear) f.set(x, 24, Black);
+        if (f.at(x, 24) != Clear)
+            f.set(x, 24, Black);
     f.ring(16, 25, 13, 4, 1.2, White);
     f.ring(16, 25, 10, 3, 1, Cyan);
     return f;
 }
 
-Canvas heroCheering(const Style& s) {
+Canvas heroCheering(const Style& s)
+{
     Canvas f = heroFigure(2, s);
     Canvas arms(32, 32, Clear);
     arms.thickLine(9, 20, 3, 6, 1.6, Blue);
@@ -320,7 +348,8 @@ Canvas heroCheering(const Style& s) {
     return arms;
 }
 
-Canvas moverFigure(uint8_t code, const Style& s) {
+Canvas moverFigure(uint8_t code, const Style& s)
+{
     if (code >= 0x40 && code <= 0x63) {
         int facing = code & 3;
         Canvas north;
@@ -338,7 +367,10 @@ Canvas moverFigure(uint8_t code, const Style& s) {
         return north.rotated(facing);
     }
     switch (code) {
-    case 0x64: case 0x65: case 0x66: case 0x67: return key(code - 0x64, s);
+    case 0x64:
+    case 0x65:
+    case 0x66:
+    case 0x67: return key(code - 0x64, s);
     case 0x68: return flippers(s);
     case 0x69: return fireBoots(s);
     case 0x6A: return iceBoots(s);
@@ -347,4 +379,4 @@ Canvas moverFigure(uint8_t code, const Style& s) {
     }
 }
 
-} // namespace art
+}  // namespace art

@@ -26,4 +26,4 @@ std::vector<Rgb> twoColours(Rgb zero, Rgb one);
 
 bool writeFile(const std::string& path, const Bytes& data);
 
-} // namespace art
+}  // namespace art

@@ -15,14 +15,16 @@ namespace {
 
 constexpr Style Full{true, false};
 
-Canvas scaled(const Canvas& c, int k) {
+Canvas scaled(const Canvas& c, int k)
+{
     Canvas r(c.width() * k, c.height() * k, Clear);
     for (int y = 0; y < r.height(); ++y)
         for (int x = 0; x < r.width(); ++x) r.set(x, y, c.at(x / k, y / k));
     return r;
 }
 
-void sunkenWell(Canvas& c, int x, int y, int w, int h) {
+void sunkenWell(Canvas& c, int x, int y, int w, int h)
+{
     // Three rings around a child window: dark above and left, light below and right.
     for (int i = 1; i <= 3; ++i) {
         uint8_t dark = i == 1 ? Black : Grey, light = i == 3 ? Silver : White;
@@ -34,24 +36,26 @@ void sunkenWell(Canvas& c, int x, int y, int w, int h) {
     c.rect(x, y, w, h, Black);
 }
 
-void engraved(Canvas& c, int cx, int y, const char* text, int scale) {
+void engraved(Canvas& c, int cx, int y, const char* text, int scale)
+{
     int x = cx - textWidth(text, scale) / 2;
     drawText(c, x + 1, y + 1, text, White, scale);
     drawText(c, x, y, text, Navy, scale);
 }
 
-void segmentShape(Canvas& c, int seg, uint8_t colour, bool dotted) {
+void segmentShape(Canvas& c, int seg, uint8_t colour, bool dotted)
+{
     // Seven segments a..g in a 17 x 23 image: a top, b upper right, c lower right, d bottom,
     // e lower left, f upper left, g middle.
     const double L = 3, R = 14, T = 2, M = 11.5, B = 21, h = 1.5, gap = 0.8;
     std::vector<std::pair<double, double>> p;
     auto horiz = [&](double yc) {
-        p = {{L + gap, yc}, {L + gap + h, yc - h}, {R - gap - h, yc - h}, {R - gap, yc},
-             {R - gap - h, yc + h}, {L + gap + h, yc + h}};
+        p = {{L + gap, yc}, {L + gap + h, yc - h}, {R - gap - h, yc - h},
+             {R - gap, yc}, {R - gap - h, yc + h}, {L + gap + h, yc + h}};
     };
     auto vert = [&](double xc, double y0, double y1) {
-        p = {{xc, y0 + gap}, {xc + h, y0 + gap + h}, {xc + h, y1 - gap - h}, {xc, y1 - gap},
-             {xc - h, y1 - gap - h}, {xc - h, y0 + gap + h}};
+        p = {{xc, y0 + gap}, {xc + h, y0 + gap + h}, {xc + h, y1 - gap - h},
+             {xc, y1 - gap}, {xc - h, y1 - gap - h}, {xc - h, y0 + gap + h}};
     };
     switch (seg) {
     case 0: horiz(T); break;
@@ -66,12 +70,14 @@ void segmentShape(Canvas& c, int seg, uint8_t colour, bool dotted) {
     shape.polygon(p, colour);
     for (int y = 0; y < 23; ++y)
         for (int x = 0; x < 17; ++x)
-            if (shape.at(x, y) != Clear && (!dotted || (x + y) % 2 == 0)) c.set(x, y, colour);
+            if (shape.at(x, y) != Clear && (!dotted || (x + y) % 2 == 0))
+                c.set(x, y, colour);
 }
 
-} // namespace
+}  // namespace
 
-Canvas backgroundPicture() {
+Canvas backgroundPicture()
+{
     // Rows of gem outlines on black, offset row by row. The periods (79 across, 98 down) divide
     // the picture's size, so the tiling shows no seams.
     Canvas c(237, 196, 0);
@@ -82,17 +88,20 @@ Canvas backgroundPicture() {
             double u = std::abs(lx + 0.5 - 39.5), v = std::abs(ly + 0.5 - 24.5);
             double oct = std::max({u, v, (u + v) / 1.45});
             bool ink = (oct > 11 && oct < 13.2) || (oct < 2.2) || (ly == 0 && lx % 4 == 0);
-            if (ink) c.set(x, y, 1);
+            if (ink)
+                c.set(x, y, 1);
         }
     return c;
 }
 
-Canvas infoPanelPicture() {
+Canvas infoPanelPicture()
+{
     Canvas c(154, 300, Silver);
     c.mix(0, 0, 154, 300, Silver, Silver, Full);
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 154; ++x)
-            if ((x * 7 + y * 13) % 29 == 0) c.set(x, y, White);
+            if ((x * 7 + y * 13) % 29 == 0)
+                c.set(x, y, White);
     c.frame(0, 0, 154, 300, Black);
     for (int i = 1; i <= 3; ++i) {
         c.rect(i, i, 154 - 2 * i, 1, White);
@@ -114,13 +123,15 @@ Canvas infoPanelPicture() {
     Canvas gem = tilePicture(0x02, Full).region(6, 6, 20, 20);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
-            if (gem.at(x, y) == Silver || gem.at(x, y) == White) gem.set(x, y, Clear);
+            if (gem.at(x, y) == Silver || gem.at(x, y) == White)
+                gem.set(x, y, Clear);
     c.draw(gem, 17, 190);
     c.draw(gem, 117, 190);
     return c;
 }
 
-Canvas endingPicture() {
+Canvas endingPicture()
+{
     Canvas c(288, 288, Navy);
     // Night sky, darker towards the top.
     for (int y = 0; y < 288; ++y)
@@ -132,14 +143,20 @@ Canvas endingPicture() {
         uint32_t h = uint32_t(i) * 2654435761u;
         int x = int(h % 288), y = int((h >> 12) % 200);
         c.set(x, y, (i % 5) ? White : Yellow);
-        if (i % 9 == 0) { c.set(x - 1, y, Silver); c.set(x + 1, y, Silver); c.set(x, y - 1, Silver); c.set(x, y + 1, Silver); }
+        if (i % 9 == 0) {
+            c.set(x - 1, y, Silver);
+            c.set(x + 1, y, Silver);
+            c.set(x, y - 1, Silver);
+            c.set(x, y + 1, Silver);
+        }
     }
     // A hill of green under a giant gem.
     c.ellipse(144, 330, 220, 100, DarkGreen);
     c.ellipse(144, 336, 200, 90, Green);
     for (int y = 240; y < 288; ++y)
         for (int x = 0; x < 288; ++x)
-            if (c.at(x, y) == Green && (x * 3 + y * 5) % 7 == 0) c.set(x, y, DarkGreen);
+            if (c.at(x, y) == Green && (x * 3 + y * 5) % 7 == 0)
+                c.set(x, y, DarkGreen);
     for (int k = 0; k < 12; ++k) {
         double a = k * M_PI / 6;
         c.thickLine(144 + std::cos(a) * 40, 84 + std::sin(a) * 40, 144 + std::cos(a) * 56, 84 + std::sin(a) * 56,
@@ -150,7 +167,8 @@ Canvas endingPicture() {
         for (int x = 0; x < 24; ++x)
             if (gem.at(x, y) == Silver || gem.at(x, y) == White) {
                 bool inside = x > 4 && x < 20 && y > 4 && y < 20 && gem.at(x, y) == White;
-                if (!inside) gem.set(x, y, Clear);
+                if (!inside)
+                    gem.set(x, y, Clear);
             }
     c.draw(scaled(gem, 3), 108, 48);
     Canvas hero = scaled(heroCheering(Full), 3);
@@ -165,7 +183,8 @@ Canvas endingPicture() {
     return c;
 }
 
-Canvas digitStrip() {
+Canvas digitStrip()
+{
     // Lit segments of each figure: bit n is segment a..g.
     static const uint8_t lit[12] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F, 0x00, 0x40};
     Canvas strip(17, 552, Black);
@@ -183,7 +202,8 @@ Canvas digitStrip() {
     return strip;
 }
 
-Canvas iconPicture() {
+Canvas iconPicture()
+{
     Canvas c(32, 32, Clear);
     c.ellipse(16, 16, 15.5, 15.5, Black);
     c.ellipse(16, 16, 14.5, 14.5, Navy);
@@ -193,4 +213,4 @@ Canvas iconPicture() {
     return c;
 }
 
-} // namespace art
+}  // namespace art

@@ -9,7 +9,7 @@ namespace art {
 
 constexpr int Cell = 32;
 constexpr int SheetWidth = 416;  // 13 columns of cells
-constexpr int SheetHeight = 512; // 16 rows of cells
+constexpr int SheetHeight = 512;  // 16 rows of cells
 constexpr uint8_t FirstMover = 0x40, LastMover = 0x6F;
 constexpr uint8_t SpriteOffset = 0x30, MaskOffset = 0x60;
 constexpr uint8_t CoolingBlockCode = 0x38;
@@ -26,10 +26,10 @@ Canvas moverFigure(uint8_t code, const Style& s);
 // low-resolution sheet shows Floor in the cell of code 0x38.
 Canvas tileSheet(SheetKind kind);
 
-Canvas backgroundPicture(); // 237 x 196, two colours
+Canvas backgroundPicture();  // 237 x 196, two colours
 Canvas infoPanelPicture();  // 154 x 300
-Canvas endingPicture();     // 288 x 288
-Canvas digitStrip();        // 17 x 552: image k is the k-th band of 23 rows from the bottom
-Canvas iconPicture();       // 32 x 32, Clear where the desktop shows through
+Canvas endingPicture();  // 288 x 288
+Canvas digitStrip();  // 17 x 552: image k is the k-th band of 23 rows from the bottom
+Canvas iconPicture();  // 32 x 32, Clear where the desktop shows through
 
-} // namespace art
+}  // namespace art

@@ -6,7 +6,8 @@ Canvas floorPicture(const Style& s);
 
 namespace {
 
-Style styleOf(SheetKind kind) {
+Style styleOf(SheetKind kind)
+{
     switch (kind) {
     case SheetKind::Colour16: return {true, false};
     case SheetKind::LowRes16: return {false, false};
@@ -14,13 +15,15 @@ Style styleOf(SheetKind kind) {
     }
 }
 
-void place(Canvas& sheet, uint8_t code, const Canvas& cell) {
+void place(Canvas& sheet, uint8_t code, const Canvas& cell)
+{
     sheet.draw(cell, Cell * (code >> 4), Cell * (code & 15));
 }
 
-} // namespace
+}  // namespace
 
-Canvas tileSheet(SheetKind kind) {
+Canvas tileSheet(SheetKind kind)
+{
     const Style s = styleOf(kind);
     const uint8_t black = s.mono ? 0 : Black, white = s.mono ? 1 : White;
     auto finish = [&](const Canvas& c) { return s.mono ? toMono(c) : c; };
@@ -52,4 +55,4 @@ Canvas tileSheet(SheetKind kind) {
     return sheet;
 }
 
-} // namespace art
+}  // namespace art

@@ -7,7 +7,8 @@
 
 using namespace art;
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: artgen OUTDIR\n");
         return 2;
@@ -15,7 +16,10 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     const auto sixteen = sixteenColours();
     const auto mono = twoColours({0, 0, 0}, {255, 255, 255});
-    struct Out { const char* name; Bytes data; };
+    struct Out {
+        const char* name;
+        Bytes data;
+    };
     const Out outs[] = {
         {"OBJ32_4.bmp", bmpFile(tileSheet(SheetKind::Colour16), 4, sixteen)},
         {"OBJ32_4E.bmp", bmpFile(tileSheet(SheetKind::LowRes16), 4, sixteen)},

@@ -51,16 +51,13 @@ void appendSkip(Bytes& stream, std::uint32_t distance)
         stream.insert(stream.end(), {0xFF, 0xFF, std::uint8_t(distance >> 8), std::uint8_t(distance)});
     } else {
         // FF FF FF FF FF FF FF FF is the end marker, so 0xFFFFFFFF itself cannot be said.
-        stream.insert(stream.end(), {0xFF, 0xFF, 0xFF, 0xFF, std::uint8_t(distance >> 24),
-                                     std::uint8_t(distance >> 16), std::uint8_t(distance >> 8),
-                                     std::uint8_t(distance)});
+        stream.insert(stream.end(),
+                      {0xFF, 0xFF, 0xFF, 0xFF, std::uint8_t(distance >> 24), std::uint8_t(distance >> 16),
+                       std::uint8_t(distance >> 8), std::uint8_t(distance)});
     }
 }
 
-void appendEndMarker(Bytes& stream)
-{
-    stream.insert(stream.end(), 8, 0xFF);
-}
+void appendEndMarker(Bytes& stream) { stream.insert(stream.end(), 8, 0xFF); }
 
 Bytes encodeTemplate(const std::vector<PatchRun>& runs, Form form, std::uint32_t fileSize)
 {
@@ -68,8 +65,7 @@ Bytes encodeTemplate(const std::vector<PatchRun>& runs, Form form, std::uint32_t
     std::uint32_t position = 0;
     for (const PatchRun& run : runs) {
         appendSkip(stream, run.offset - position);
-        for (std::uint8_t b : form == Form::Patched ? run.patched : run.unpatched)
-            appendLiteral(stream, b);
+        for (std::uint8_t b : form == Form::Patched ? run.patched : run.unpatched) appendLiteral(stream, b);
         position = run.end();
     }
     if (fileSize > position)
@@ -167,13 +163,13 @@ std::vector<std::size_t> findAll(const Bytes& data, const Bytes& needle)
     return found;
 }
 
-bool findBindingBlock(const Bytes& file, const char* which, const BindingLayout& layout,
-                      std::size_t& offset, std::string& error)
+bool findBindingBlock(const Bytes& file, const char* which, const BindingLayout& layout, std::size_t& offset,
+                      std::string& error)
 {
     std::vector<std::size_t> found = findAll(file, layout.marker);
     if (found.size() != 1) {
-        error = format("the %s program file holds the binding marker %zu times (once expected)",
-                       which, found.size());
+        error =
+            format("the %s program file holds the binding marker %zu times (once expected)", which, found.size());
         return false;
     }
     offset = found[0];
@@ -198,8 +194,8 @@ std::string byteArray(const Bytes& bytes)
 
 }  // namespace
 
-bool makeForms(const Bytes& unpatched, const Bytes& patched, const BindingLayout& layout,
-               Forms& forms, std::string& error)
+bool makeForms(const Bytes& unpatched, const Bytes& patched, const BindingLayout& layout, Forms& forms,
+               std::string& error)
 {
     if (unpatched.size() != patched.size()) {
         error = format("the program files differ in size: %zu bytes unpatched, %zu bytes patched",
@@ -216,9 +212,10 @@ bool makeForms(const Bytes& unpatched, const Bytes& patched, const BindingLayout
         !findBindingBlock(patched, "patched", layout, blockPatched, error))
         return false;
     if (blockUnpatched != blockPatched) {
-        error = format("the binding block lies at 0x%zX in the unpatched form and at 0x%zX in the "
-                       "patched form",
-                       blockUnpatched, blockPatched);
+        error = format(
+            "the binding block lies at 0x%zX in the unpatched form and at 0x%zX in the "
+            "patched form",
+            blockUnpatched, blockPatched);
         return false;
     }
 
@@ -236,9 +233,8 @@ bool makeForms(const Bytes& unpatched, const Bytes& patched, const BindingLayout
         for (const BindingPlace& place : places) {
             const std::uint64_t begin = blockUnpatched + place.offsetInBlock;
             if (run.end() > begin && begin + place.width > run.offset) {
-                error = format("the patch run at 0x%X (%zu bytes) overlaps %s at 0x%llX",
-                               run.offset, run.unpatched.size(), place.name.c_str(),
-                               (unsigned long long)begin);
+                error = format("the patch run at 0x%X (%zu bytes) overlaps %s at 0x%llX", run.offset,
+                               run.unpatched.size(), place.name.c_str(), (unsigned long long)begin);
                 return false;
             }
         }
@@ -247,10 +243,11 @@ bool makeForms(const Bytes& unpatched, const Bytes& patched, const BindingLayout
             const std::uint64_t end = begin + place.width;
             const std::uint64_t gap = run.end() <= begin ? begin - run.end() : run.offset - end;
             if (gap < MinRunDistance) {
-                error = format("the patch run at 0x%X (%zu bytes) lies %llu bytes from %s at 0x%llX; "
-                               "at least %u must lie between them",
-                               run.offset, run.unpatched.size(), (unsigned long long)gap,
-                               place.name.c_str(), (unsigned long long)begin, MinRunDistance);
+                error = format(
+                    "the patch run at 0x%X (%zu bytes) lies %llu bytes from %s at 0x%llX; "
+                    "at least %u must lie between them",
+                    run.offset, run.unpatched.size(), (unsigned long long)gap, place.name.c_str(),
+                    (unsigned long long)begin, MinRunDistance);
                 return false;
             }
         }
@@ -282,10 +279,8 @@ std::string templatesHeader(const Forms& forms, const std::string& origin)
     s += "#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\nnamespace quibfix_templates {\n\n";
     s += format("inline constexpr std::uint32_t gameFileSize = %u;\n", forms.fileSize);
     s += format("inline constexpr int patchRunCount = %zu;\n", forms.runs.size());
-    s += format("inline constexpr std::size_t unpatchedTemplateLength = %zu;\n",
-                forms.unpatchedTemplate.size());
-    s += format("inline constexpr std::size_t patchedTemplateLength = %zu;\n",
-                forms.patchedTemplate.size());
+    s += format("inline constexpr std::size_t unpatchedTemplateLength = %zu;\n", forms.unpatchedTemplate.size());
+    s += format("inline constexpr std::size_t patchedTemplateLength = %zu;\n", forms.patchedTemplate.size());
     s += "extern const unsigned char unpatchedTemplate[unpatchedTemplateLength];\n";
     s += "extern const unsigned char patchedTemplate[patchedTemplateLength];\n\n";
     s += "}  // namespace quibfix_templates\n";
@@ -299,14 +294,13 @@ std::string templatesSource(const Forms& forms, const std::string& origin)
     s += "#include \"qx_patch_templates.h\"\n\nnamespace quibfix_templates {\n\n";
     s += "const unsigned char unpatchedTemplate[unpatchedTemplateLength] = {" +
          byteArray(forms.unpatchedTemplate) + "\n};\n\n";
-    s += "const unsigned char patchedTemplate[patchedTemplateLength] = {" +
-         byteArray(forms.patchedTemplate) + "\n};\n\n";
+    s += "const unsigned char patchedTemplate[patchedTemplateLength] = {" + byteArray(forms.patchedTemplate) +
+         "\n};\n\n";
     s += "}  // namespace quibfix_templates\n";
     return s;
 }
 
-std::string programLayoutHeader(const Forms& forms, const BindingLayout& layout,
-                                const std::string& origin)
+std::string programLayoutHeader(const Forms& forms, const BindingLayout& layout, const std::string& origin)
 {
     std::string s;
     s += "// Made by qxforms from " + origin + ". Do not edit.\n";
@@ -346,10 +340,8 @@ void synthesizeForms(const BindingLayout& layout, Bytes& unpatched, Bytes& patch
     put(SettingsSectionOffset, "Quibbix");
     put(DataFileNameOffset, "DRX.dat");
     put(CorruptFileMessageOffset, "Corrupt or inaccessible QUIBS.DAT file.");
-    for (int n = 1; n <= TransitionLevelInstances; ++n)
-        unpatched[blockOffset + TransitionLevelOffset(n)] = 38;
-    for (int n = 1; n <= LastLevelInstances; ++n)
-        unpatched[blockOffset + LastLevelOffset(n)] = 40;
+    for (int n = 1; n <= TransitionLevelInstances; ++n) unpatched[blockOffset + TransitionLevelOffset(n)] = 38;
+    for (int n = 1; n <= LastLevelInstances; ++n) unpatched[blockOffset + LastLevelOffset(n)] = 40;
 
     patched = unpatched;
     auto differ = [&](std::uint32_t offset, std::uint8_t before, std::uint8_t after) {

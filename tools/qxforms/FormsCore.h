@@ -59,8 +59,8 @@ struct Forms {
 
 // Cuts and encodes, checking everything the patcher and the manager rely on. On failure returns
 // false with a message that names the fault.
-bool makeForms(const Bytes& unpatched, const Bytes& patched, const BindingLayout& layout,
-               Forms& forms, std::string& error);
+bool makeForms(const Bytes& unpatched, const Bytes& patched, const BindingLayout& layout, Forms& forms,
+               std::string& error);
 
 // Where the template's literals would put the file after laying it over base (the check that the
 // templates say what the runs say).
@@ -69,8 +69,7 @@ Bytes applyTemplate(const Bytes& base, const Bytes& tmpl, bool& wellFormed);
 // The generated sources.
 std::string templatesHeader(const Forms& forms, const std::string& origin);
 std::string templatesSource(const Forms& forms, const std::string& origin);
-std::string programLayoutHeader(const Forms& forms, const BindingLayout& layout,
-                                const std::string& origin);
+std::string programLayoutHeader(const Forms& forms, const BindingLayout& layout, const std::string& origin);
 
 // A stand-in pair of program files with a binding block and runs of every kind the encoding has,
 // used until both real program files are built, and by the tests.

@@ -53,10 +53,7 @@ bool writeFile(const fs::path& path, const void* data, std::size_t size)
     return !ec;
 }
 
-bool writeText(const fs::path& path, const std::string& text)
-{
-    return writeFile(path, text.data(), text.size());
-}
+bool writeText(const fs::path& path, const std::string& text) { return writeFile(path, text.data(), text.size()); }
 
 const char* option(int argc, char** argv, const char* name)
 {
@@ -95,9 +92,8 @@ int generate(int argc, char** argv)
         !writeText(dir / "qx_patch_templates.cpp", qxforms::templatesSource(forms, origin)) ||
         !writeText(dir / "qx_program_layout.h", qxforms::programLayoutHeader(forms, layout, origin)))
         return fail(std::string("cannot write into ") + outDir);
-    std::printf("qxforms: %zu patch runs; templates of %zu and %zu bytes; file size %u\n",
-                forms.runs.size(), forms.unpatchedTemplate.size(), forms.patchedTemplate.size(),
-                forms.fileSize);
+    std::printf("qxforms: %zu patch runs; templates of %zu and %zu bytes; file size %u\n", forms.runs.size(),
+                forms.unpatchedTemplate.size(), forms.patchedTemplate.size(), forms.fileSize);
     return 0;
 }
 
@@ -126,6 +122,7 @@ int main(int argc, char** argv)
         return generate(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "synthesize") == 0)
         return synthesize(argc, argv);
-    return fail("usage: qxforms generate --unpatched FILE --patched FILE --out DIR | "
-                "qxforms synthesize --out DIR");
+    return fail(
+        "usage: qxforms generate --unpatched FILE --patched FILE --out DIR | "
+        "qxforms synthesize --out DIR");
 }

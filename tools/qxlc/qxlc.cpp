@@ -26,44 +26,162 @@ constexpr uint8_t ScrambleByte = 0x99;
 using Layer = std::array<uint8_t, Cells>;
 
 const char* const TileNames[112] = {
-    "Floor", "Wall", "QuibItem", "Water", "Fire", "MaskedWall", "ThinWallNorth", "ThinWallWest",
-    "ThinWallSouth", "ThinWallEast", "Block", "Soil", "Ice", "ForceFloorSouth", "ClonerBlockNorth",
-    "ClonerBlockWest", "ClonerBlockSouth", "ClonerBlockEast", "ForceFloorNorth", "ForceFloorEast",
-    "ForceFloorWest", "Exit", "DoorCyan", "DoorRed", "DoorGreen", "DoorYellow",
-    "IceCornerNorthWest", "IceCornerNorthEast", "IceCornerSouthEast", "IceCornerSouthWest",
-    "DisguisedPassage", "DisguisedWall", "ScratchCell", "Thief", "Socket", "ToggleButton",
-    "ClonerButton", "ToggleWallClosed", "ToggleWallOpen", "TrapButton", "TurnAroundButton",
-    "Teleport", "Bomb", "Trap", "BumpRevealedWall", "CreatureProofFloor", "SingleUseFloor",
-    "HintSpot", "ThinWallSouthEast", "Cloner", "ForceFloorRandom", "HeroDrowned", "HeroBurned",
-    "InertTile35", "InertTile36", "InertTile37", "CoolingBlock", "HeroAtExit", "ExitFrame2",
-    "ExitFrame3", "HeroSwimmingNorth", "HeroSwimmingWest", "HeroSwimmingSouth", "HeroSwimmingEast",
-    "LeftFirstCreatureNorth", "LeftFirstCreatureWest", "LeftFirstCreatureSouth",
-    "LeftFirstCreatureEast", "FireproofCreatureNorth", "FireproofCreatureWest",
-    "FireproofCreatureSouth", "FireproofCreatureEast", "BackAndForthCreatureNorth",
-    "BackAndForthCreatureWest", "BackAndForthCreatureSouth", "BackAndForthCreatureEast",
-    "StraightOnlyCreatureNorth", "StraightOnlyCreatureWest", "StraightOnlyCreatureSouth",
-    "StraightOnlyCreatureEast", "WaterproofCreatureNorth", "WaterproofCreatureWest",
-    "WaterproofCreatureSouth", "WaterproofCreatureEast", "ChasingCreatureNorth",
-    "ChasingCreatureWest", "ChasingCreatureSouth", "ChasingCreatureEast", "RandomTurnCreatureNorth",
-    "RandomTurnCreatureWest", "RandomTurnCreatureSouth", "RandomTurnCreatureEast",
-    "WanderingCreatureNorth", "WanderingCreatureWest", "WanderingCreatureSouth",
-    "WanderingCreatureEast", "RightFirstCreatureNorth", "RightFirstCreatureWest",
-    "RightFirstCreatureSouth", "RightFirstCreatureEast", "KeyCyan", "KeyRed", "KeyGreen",
-    "KeyYellow", "Flippers", "FireBoots", "IceBoots", "ForceFloorBoots", "HeroNorth", "HeroWest",
-    "HeroSouth", "HeroEast",
+    "Floor",
+    "Wall",
+    "QuibItem",
+    "Water",
+    "Fire",
+    "MaskedWall",
+    "ThinWallNorth",
+    "ThinWallWest",
+    "ThinWallSouth",
+    "ThinWallEast",
+    "Block",
+    "Soil",
+    "Ice",
+    "ForceFloorSouth",
+    "ClonerBlockNorth",
+    "ClonerBlockWest",
+    "ClonerBlockSouth",
+    "ClonerBlockEast",
+    "ForceFloorNorth",
+    "ForceFloorEast",
+    "ForceFloorWest",
+    "Exit",
+    "DoorCyan",
+    "DoorRed",
+    "DoorGreen",
+    "DoorYellow",
+    "IceCornerNorthWest",
+    "IceCornerNorthEast",
+    "IceCornerSouthEast",
+    "IceCornerSouthWest",
+    "DisguisedPassage",
+    "DisguisedWall",
+    "ScratchCell",
+    "Thief",
+    "Socket",
+    "ToggleButton",
+    "ClonerButton",
+    "ToggleWallClosed",
+    "ToggleWallOpen",
+    "TrapButton",
+    "TurnAroundButton",
+    "Teleport",
+    "Bomb",
+    "Trap",
+    "BumpRevealedWall",
+    "CreatureProofFloor",
+    "SingleUseFloor",
+    "HintSpot",
+    "ThinWallSouthEast",
+    "Cloner",
+    "ForceFloorRandom",
+    "HeroDrowned",
+    "HeroBurned",
+    "InertTile35",
+    "InertTile36",
+    "InertTile37",
+    "CoolingBlock",
+    "HeroAtExit",
+    "ExitFrame2",
+    "ExitFrame3",
+    "HeroSwimmingNorth",
+    "HeroSwimmingWest",
+    "HeroSwimmingSouth",
+    "HeroSwimmingEast",
+    "LeftFirstCreatureNorth",
+    "LeftFirstCreatureWest",
+    "LeftFirstCreatureSouth",
+    "LeftFirstCreatureEast",
+    "FireproofCreatureNorth",
+    "FireproofCreatureWest",
+    "FireproofCreatureSouth",
+    "FireproofCreatureEast",
+    "BackAndForthCreatureNorth",
+    "BackAndForthCreatureWest",
+    "BackAndForthCreatureSouth",
+    "BackAndForthCreatureEast",
+    "StraightOnlyCreatureNorth",
+    "StraightOnlyCreatureWest",
+    "StraightOnlyCreatureSouth",
+    "StraightOnlyCreatureEast",
+    "WaterproofCreatureNorth",
+    "WaterproofCreatureWest",
+    "WaterproofCreatureSouth",
+    "WaterproofCreatureEast",
+    "ChasingCreatureNorth",
+    "ChasingCreatureWest",
+    "ChasingCreatureSouth",
+    "ChasingCreatureEast",
+    "RandomTurnCreatureNorth",
+    "RandomTurnCreatureWest",
+    "RandomTurnCreatureSouth",
+    "RandomTurnCreatureEast",
+    "WanderingCreatureNorth",
+    "WanderingCreatureWest",
+    "WanderingCreatureSouth",
+    "WanderingCreatureEast",
+    "RightFirstCreatureNorth",
+    "RightFirstCreatureWest",
+    "RightFirstCreatureSouth",
+    "RightFirstCreatureEast",
+    "KeyCyan",
+    "KeyRed",
+    "KeyGreen",
+    "KeyYellow",
+    "Flippers",
+    "FireBoots",
+    "IceBoots",
+    "ForceFloorBoots",
+    "HeroNorth",
+    "HeroWest",
+    "HeroSouth",
+    "HeroEast",
 };
 
 const std::pair<char, const char*> BuiltInLegend[] = {
-    {'.', "Floor"}, {'#', "Wall"}, {'*', "QuibItem"}, {'~', "Water"}, {'F', "Fire"},
-    {'B', "Block"}, {'k', "CoolingBlock"}, {',', "Soil"}, {'_', "Ice"}, {'E', "Exit"},
-    {'v', "ForceFloorSouth"}, {'^', "ForceFloorNorth"}, {'>', "ForceFloorEast"},
-    {'<', "ForceFloorWest"}, {'?', "ForceFloorRandom"}, {'c', "KeyCyan"}, {'r', "KeyRed"},
-    {'g', "KeyGreen"}, {'y', "KeyYellow"}, {'C', "DoorCyan"}, {'R', "DoorRed"}, {'G', "DoorGreen"},
-    {'Y', "DoorYellow"}, {'f', "Flippers"}, {'h', "FireBoots"}, {'j', "IceBoots"},
-    {'s', "ForceFloorBoots"}, {'S', "Socket"}, {'t', "Thief"}, {'o', "Teleport"}, {'b', "Bomb"},
-    {'U', "Trap"}, {'u', "TrapButton"}, {'=', "ToggleWallClosed"}, {'-', "ToggleWallOpen"},
-    {'x', "ToggleButton"}, {'N', "Cloner"}, {'n', "ClonerButton"}, {'a', "TurnAroundButton"},
-    {'i', "HintSpot"}, {'@', "HeroSouth"},
+    {'.', "Floor"},
+    {'#', "Wall"},
+    {'*', "QuibItem"},
+    {'~', "Water"},
+    {'F', "Fire"},
+    {'B', "Block"},
+    {'k', "CoolingBlock"},
+    {',', "Soil"},
+    {'_', "Ice"},
+    {'E', "Exit"},
+    {'v', "ForceFloorSouth"},
+    {'^', "ForceFloorNorth"},
+    {'>', "ForceFloorEast"},
+    {'<', "ForceFloorWest"},
+    {'?', "ForceFloorRandom"},
+    {'c', "KeyCyan"},
+    {'r', "KeyRed"},
+    {'g', "KeyGreen"},
+    {'y', "KeyYellow"},
+    {'C', "DoorCyan"},
+    {'R', "DoorRed"},
+    {'G', "DoorGreen"},
+    {'Y', "DoorYellow"},
+    {'f', "Flippers"},
+    {'h', "FireBoots"},
+    {'j', "IceBoots"},
+    {'s', "ForceFloorBoots"},
+    {'S', "Socket"},
+    {'t', "Thief"},
+    {'o', "Teleport"},
+    {'b', "Bomb"},
+    {'U', "Trap"},
+    {'u', "TrapButton"},
+    {'=', "ToggleWallClosed"},
+    {'-', "ToggleWallOpen"},
+    {'x', "ToggleButton"},
+    {'N', "Cloner"},
+    {'n', "ClonerButton"},
+    {'a', "TurnAroundButton"},
+    {'i', "HintSpot"},
+    {'@', "HeroSouth"},
 };
 
 using Legend = std::map<char, uint8_t>;
@@ -105,8 +223,7 @@ std::string TileName(uint8_t code)
 Legend MakeBuiltInLegend()
 {
     Legend legend;
-    for (auto& [c, name] : BuiltInLegend)
-        legend[c] = *TileByName(name);
+    for (auto& [c, name] : BuiltInLegend) legend[c] = *TileByName(name);
     return legend;
 }
 
@@ -118,8 +235,7 @@ Bytes EncodeLayer(const Layer& cells)
     int i = 0;
     while (i < Cells) {
         int run = 1;
-        while (i + run < Cells && cells[i + run] == cells[i] && run < 256)
-            ++run;
+        while (i + run < Cells && cells[i + run] == cells[i] && run < 256) ++run;
         uint8_t code = cells[i];
         if (run >= 4 || code == 0xFF) {
             out.push_back(0xFF);
@@ -147,8 +263,7 @@ bool DecodeLayer(const Bytes& block, Layer& cells)
         if (pos + 2 >= block.size())
             return false;
         int n = block[pos + 1] == 0 ? 256 : block[pos + 1];
-        for (int k = 0; k < n && filled < Cells; ++k)
-            cells[filled++] = block[pos + 2];
+        for (int k = 0; k < n && filled < Cells; ++k) cells[filled++] = block[pos + 2];
         pos += 3;
     }
     return filled == Cells;
@@ -219,8 +334,7 @@ public:
             PutWord(out, variant);
             PutWord(out, count ? *count : static_cast<uint16_t>(levels));
         }
-        for (auto& c : chunks)
-            out.insert(out.end(), c.begin(), c.end());
+        for (auto& c : chunks) out.insert(out.end(), c.begin(), c.end());
         return out;
     }
 
@@ -234,8 +348,7 @@ private:
     {
         std::vector<Token> tokens;
         size_t i = 0;
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
         if (i < line.size() && line[i] == '#')
             return tokens;
         while (i < line.size()) {
@@ -263,7 +376,8 @@ private:
                     char e = line[i++];
                     if (e == '"' || e == '\\') {
                         t.text += e;
-                    } else if (e == 'x' && i + 2 <= line.size() && std::isxdigit(static_cast<unsigned char>(line[i])) &&
+                    } else if (e == 'x' && i + 2 <= line.size() &&
+                               std::isxdigit(static_cast<unsigned char>(line[i])) &&
                                std::isxdigit(static_cast<unsigned char>(line[i + 1]))) {
                         t.text += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
                         i += 2;
@@ -274,8 +388,8 @@ private:
                 tokens.push_back(t);
             } else {
                 size_t start = i;
-                while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])) &&
-                       line[i] != ',' && line[i] != '"')
+                while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])) && line[i] != ',' &&
+                       line[i] != '"')
                     ++i;
                 tokens.push_back({line.substr(start, i - start), false});
                 // A legend line names its character itself, whatever it is.
@@ -331,8 +445,7 @@ private:
     }
 
     // Groups of n numbers separated by commas.
-    std::vector<std::vector<unsigned long>> Groups(const std::vector<Token>& t, size_t n,
-                                                   unsigned long max) const
+    std::vector<std::vector<unsigned long>> Groups(const std::vector<Token>& t, size_t n, unsigned long max) const
     {
         std::vector<std::vector<unsigned long>> groups(1);
         for (size_t i = 1; i < t.size(); ++i) {
@@ -352,8 +465,7 @@ private:
     {
         const std::string& line = lines_[next_ - 1];
         size_t i = line.find("legend") + 6;
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
         if (i >= line.size())
             Fail("legend needs a character and a tile");
         char c = line[i++];
@@ -373,8 +485,7 @@ private:
             if (next_ >= lines_.size())
                 Fail("the map needs 32 rows");
             std::string line = lines_[next_++];
-            while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
-                line.pop_back();
+            while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
             if (line.size() != 32)
                 Fail("a map row has 32 characters, this one " + std::to_string(line.size()));
             for (int x = 0; x < 32; ++x) {
@@ -453,24 +564,19 @@ private:
             else if (w == "time") {
                 once(w);
                 time = Word(t, 1);
-            }
-            else if (w == "quibs") {
+            } else if (w == "quibs") {
                 once(w);
                 quibs = Word(t, 1);
-            }
-            else if (w == "layermode") {
+            } else if (w == "layermode") {
                 once(w);
                 layerMode = Word(t, 1);
-            }
-            else if (w == "number") {
+            } else if (w == "number") {
                 once(w);
                 number = Word(t, 1);
-            }
-            else if (w == "size") {
+            } else if (w == "size") {
                 once(w);
                 size = Word(t, 1);
-            }
-            else if (w == "legend")
+            } else if (w == "legend")
                 ParseLegend(legend);
             else if (w == "top" || w == "toprle")
                 layer(top, topRaw, w == "toprle");
@@ -557,8 +663,7 @@ std::string HexText(const uint8_t* data, size_t n)
     return s;
 }
 
-void HexLines(std::ostream& out, const std::string& indent, const std::string& word,
-              const uint8_t* data, size_t n)
+void HexLines(std::ostream& out, const std::string& indent, const std::string& word, const uint8_t* data, size_t n)
 {
     for (size_t i = 0; i < n; i += 32)
         out << indent << word << " " << HexText(data + i, std::min<size_t>(32, n - i)) << "\n";
@@ -623,12 +728,14 @@ void DumpFields(std::ostream& out, const Bytes& area)
         pos += 2 + n;
         bool text = n > 0 && d[n - 1] == 0 && std::memchr(d, 0, n - 1u) == nullptr;
         if (text && (type == 3 || type == 7 || type == 8)) {
-            out << "  " << (type == 3 ? "title " : type == 7 ? "hint " : "plainpassword ")
+            out << "  "
+                << (type == 3   ? "title "
+                    : type == 7 ? "hint "
+                                : "plainpassword ")
                 << Quoted(d, n - 1u) << "\n";
         } else if (text && type == 6) {
             Bytes plain(d, d + n - 1);
-            for (auto& c : plain)
-                c ^= ScrambleByte;
+            for (auto& c : plain) c ^= ScrambleByte;
             out << "  password " << Quoted(plain.data(), plain.size()) << "\n";
         } else if ((type == 1 || type == 2) && n == 2) {
             out << "  " << (type == 1 ? "timefield " : "quibsfield ") << (d[0] | (d[1] << 8)) << "\n";
@@ -663,12 +770,10 @@ void DumpLevel(std::ostream& out, int position, const Record& r)
         out << "  size " << r.size << "\n";
 
     std::map<uint8_t, char> chars;
-    for (auto& [c, code] : builtIn)
-        chars.emplace(code, c);
+    for (auto& [c, code] : builtIn) chars.emplace(code, c);
     // Letters and digits first, so dumped maps stay readable.
     std::string order = "ADHIJKLMOPQTVWXZdelmpqwz0123456789";
-    for (int c = 0x21; c < 0x7F; ++c)
-        order += static_cast<char>(c);
+    for (int c = 0x21; c < 0x7F; ++c) order += static_cast<char>(c);
     std::string pool;
     for (char c : order)
         if (!builtIn.count(c) && pool.find(c) == std::string::npos)
@@ -694,8 +799,7 @@ void DumpLevel(std::ostream& out, int position, const Record& r)
     };
     Layer top, bottom;
     bool topMap = mapOf(r.top, top), bottomMap = mapOf(r.bottom, bottom);
-    for (auto& [c, code] : added)
-        out << "  legend " << c << " " << TileName(code) << "\n";
+    for (auto& [c, code] : added) out << "  legend " << c << " " << TileName(code) << "\n";
     DumpFields(out, r.area);
     auto layer = [&](const char* word, bool isMap, const Layer& cells, const Bytes& block) {
         if (isMap && cells == floor)
@@ -708,8 +812,7 @@ void DumpLevel(std::ostream& out, int position, const Record& r)
         }
         out << "  " << word << "\n";
         for (int y = 0; y < 32; ++y) {
-            for (int x = 0; x < 32; ++x)
-                out << chars[cells[static_cast<size_t>(y * 32 + x)]];
+            for (int x = 0; x < 32; ++x) out << chars[cells[static_cast<size_t>(y * 32 + x)]];
             out << "\n";
         }
     };
@@ -746,8 +849,7 @@ void Dump(const Bytes& data, std::ostream& out)
     out << "variant " << variant << "\n";
     if (count != records.size())
         out << "count " << count << "\n";
-    for (size_t i = 0; i < records.size(); ++i)
-        DumpLevel(out, static_cast<int>(i + 1), records[i]);
+    for (size_t i = 0; i < records.size(); ++i) DumpLevel(out, static_cast<int>(i + 1), records[i]);
     HexLines(out, "", "raw", data.data() + in.pos, data.size() - in.pos);
 }
 
@@ -788,7 +890,7 @@ int Usage()
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -62,11 +62,16 @@ bool ParseNumber(const std::string& text, long low, long high, long* out)
 
 bool ParseAnswer(const std::string& word, int* answer)
 {
-    if (word == "yes") *answer = IDYES;
-    else if (word == "no") *answer = IDNO;
-    else if (word == "ok") *answer = IDOK;
-    else if (word == "cancel") *answer = IDCANCEL;
-    else if (word == "default") *answer = 0;
+    if (word == "yes")
+        *answer = IDYES;
+    else if (word == "no")
+        *answer = IDNO;
+    else if (word == "ok")
+        *answer = IDOK;
+    else if (word == "cancel")
+        *answer = IDCANCEL;
+    else if (word == "default")
+        *answer = 0;
     else {
         long v = 0;
         if (!ParseNumber(word, 0, 65535, &v))
@@ -88,12 +93,18 @@ bool ParseScript(const std::string& script, std::vector<Step>* steps)
         std::string token = script.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? script.size() : end;
         Step step{StepKind::Key};
-        if (token == "U") step.key = VK_UP;
-        else if (token == "D") step.key = VK_DOWN;
-        else if (token == "L") step.key = VK_LEFT;
-        else if (token == "R") step.key = VK_RIGHT;
-        else if (token == "t") { step.kind = StepKind::Ticks; step.count = 1; }
-        else if (token[0] == 't') {
+        if (token == "U")
+            step.key = VK_UP;
+        else if (token == "D")
+            step.key = VK_DOWN;
+        else if (token == "L")
+            step.key = VK_LEFT;
+        else if (token == "R")
+            step.key = VK_RIGHT;
+        else if (token == "t") {
+            step.kind = StepKind::Ticks;
+            step.count = 1;
+        } else if (token[0] == 't') {
             step.kind = StepKind::Ticks;
             if (!ParseNumber(token.substr(1), 0, 10000000, &step.count))
                 return false;
@@ -216,19 +227,19 @@ void HookEvents()
 {
     SetSoundEffectHook(
         [](void*, int16_t sound, int16_t interrupt) {
-            Events.push_back("{\"sound\": " + std::to_string(sound) + ", \"interrupt\": " +
-                             std::to_string(interrupt ? 1 : 0) + "}");
+            Events.push_back("{\"sound\": " + std::to_string(sound) +
+                             ", \"interrupt\": " + std::to_string(interrupt ? 1 : 0) + "}");
         },
         nullptr);
     SetLevelStartHook(
         [](void*, int16_t level, int16_t restart) {
-            Events.push_back("{\"start\": " + std::to_string(level) + ", \"restart\": " +
-                             (restart ? "true" : "false") + "}");
+            Events.push_back("{\"start\": " + std::to_string(level) +
+                             ", \"restart\": " + (restart ? "true" : "false") + "}");
         },
         nullptr);
-    SetLevelCompleteHook(
-        [](void*, int16_t level) { Events.push_back("{\"complete\": " + std::to_string(level) + "}"); },
-        nullptr);
+    SetLevelCompleteHook([](void*,
+                            int16_t level) { Events.push_back("{\"complete\": " + std::to_string(level) + "}"); },
+                         nullptr);
 }
 
 std::string Layer(const TileCode* layer)
@@ -276,8 +287,7 @@ void PrintOutcome()
     out += ", \"steps\": " + std::to_string(g.StepsThisAttempt);
     out += ", \"attempts\": " + std::to_string(g.Attempts);
     out += ", \"events\": [";
-    for (size_t i = 0; i < Events.size(); ++i)
-        out += (i ? ", " : "") + Events[i];
+    for (size_t i = 0; i < Events.size(); ++i) out += (i ? ", " : "") + Events[i];
     out += "]}";
     std::puts(out.c_str());
 }

@@ -11,7 +11,8 @@
 
 namespace fs = std::filesystem;
 
-static bool WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes) {
+static bool WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
     fs::path temp = path;
     temp += ".tmp";
     {
@@ -28,7 +29,8 @@ static bool WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes) 
     return !ec;
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) {
         std::fprintf(stderr, "usage: soundgen OUTDIR [TUNE.tune...]\n");
         return 1;
