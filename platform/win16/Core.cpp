@@ -1,19 +1,12 @@
 // The layer's state, the handle space, the clock, pointer tokens, text, rectangles and the entry.
 #include <QApplication>
-#include <QStyle>
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTimer>
+#include <QStyle>
 
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <climits>
+#include <array>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
+#include <string>
 
 #include "Internal.h"
 #include "text/Cp1252.h"
