@@ -263,30 +263,33 @@ int16_t CreateGameWindows(HINSTANCE instance, int showCommand)
                                       r.right - r.left, r.bottom - r.top, 0, MainMenu, instance, nullptr);
     if (!Windows.MainWindow)
         return 0;
-    Windows.BoardWindow = CreateChild("BoardClass", WS_CHILD | WS_VISIBLE, LeftMargin, TopMargin, 288, 288,
-                                      Windows.MainWindow, BoardWindowId);
-    if (!Windows.BoardWindow)
-        return 0;
-    Windows.InfoWindow = CreateChild("InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307,
-                                     TopMargin - 6, 154, 300, Windows.MainWindow, InfoWindowId);
-    if (!Windows.InfoWindow)
-        return 0;
-    Windows.LevelCounterWindow =
-        CreateChild("CounterClass", CounterStyle, 45, 34, 55, 29, Windows.InfoWindow, LevelCounterId);
-    if (!Windows.LevelCounterWindow)
-        return 0;
-    Windows.TimeCounterWindow =
-        CreateChild("CounterClass", CounterStyle, 45, 96, 55, 29, Windows.InfoWindow, TimeCounterId);
-    if (!Windows.TimeCounterWindow)
-        return 0;
-    Windows.QuibsCounterWindow =
-        CreateChild("CounterClass", CounterStyle, 45, 186, 55, 29, Windows.InfoWindow, QuibsCounterId);
-    if (!Windows.QuibsCounterWindow)
-        return 0;
-    Windows.InventoryWindow =
-        CreateChild("InventoryClass", CounterStyle, 13, 221, 128, 64, Windows.InfoWindow, InventoryWindowId);
-    if (!Windows.InventoryWindow)
-        return 0;
+    // The child windows in the order they are made; each parent is made before its children.
+    const struct {
+        HWND* window;
+        LPCSTR cls;
+        DWORD style;
+        int x, y, w, h;
+        HWND* parent;
+        int id;
+    } children[] = {
+        {&Windows.BoardWindow, "BoardClass", WS_CHILD | WS_VISIBLE, LeftMargin, TopMargin, 288, 288,
+         &Windows.MainWindow, BoardWindowId},
+        {&Windows.InfoWindow, "InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307,
+         TopMargin - 6, 154, 300, &Windows.MainWindow, InfoWindowId},
+        {&Windows.LevelCounterWindow, "CounterClass", CounterStyle, 45, 34, 55, 29, &Windows.InfoWindow,
+         LevelCounterId},
+        {&Windows.TimeCounterWindow, "CounterClass", CounterStyle, 45, 96, 55, 29, &Windows.InfoWindow,
+         TimeCounterId},
+        {&Windows.QuibsCounterWindow, "CounterClass", CounterStyle, 45, 186, 55, 29, &Windows.InfoWindow,
+         QuibsCounterId},
+        {&Windows.InventoryWindow, "InventoryClass", CounterStyle, 13, 221, 128, 64, &Windows.InfoWindow,
+         InventoryWindowId},
+    };
+    for (const auto& c : children) {
+        *c.window = CreateChild(c.cls, c.style, c.x, c.y, c.w, c.h, *c.parent, c.id);
+        if (!*c.window)
+            return 0;
+    }
 
     if (IsMinimizeCommand(showCommand)) {
         BusyCount = int16_t(BusyCount + 1);
