@@ -42,7 +42,7 @@ void OnOk(HWND dialog)
         Choose(dialog, int16_t(number));
         return;
     }
-    char password[PasswordLength + 1];
+    char password[PasswordMaxLength + 1];
     GetDlgItemText(dialog, GoToPasswordEditId, password, sizeof password);
     if (password[0] == '\0' && number == 0) {
         RefuseEntry(dialog, GoToLevelEditId, "You must enter a level and/or password.", MB_ICONEXCLAMATION);

@@ -110,7 +110,7 @@ protected:
     // Records level 2 as visited, so that start-up may enter it without its password.
     void VisitLevel2()
     {
-        char password[PasswordLength + 1];
+        char password[PasswordMaxLength + 1];
         ASSERT_TRUE(GetLevelPassword(2, password));
         WritePrivateProfileString(SettingsSection(), "Level2", password, SettingsFileName());
     }
