@@ -5,6 +5,7 @@
 #include "board/GameState.h"
 #include "flow/Flow.h"
 #include "form/BindingPlaces.h"
+#include "play/Mechanisms.h"
 #include "settings/Settings.h"
 #include "windows/Shell.h"
 #include "windows/View.h"
@@ -27,7 +28,8 @@ const char ClosingAdvice[] =
 
 void CopyCellTo(HDC dst, int x, int y, TileCode code, DWORD rop)
 {
-    BitBlt(dst, x, y, TileSize, TileSize, MemoryDC, TileSheetX(code), TileSheetY(code), rop);
+    const TileSheetPoint cell = TileSheetPosition(code);
+    BitBlt(dst, x, y, TileSize, TileSize, MemoryDC, cell.x, cell.y, rop);
 }
 
 void DrawEndingPicture(HDC dc)
@@ -76,14 +78,14 @@ void StretchTile(HDC dc, int16_t x, int16_t y, int16_t width, int16_t height, Ti
 {
     TileCode source = top;
     if (bottom != 0 && IsMoverCode(top)) {
-        const int sx = TileSheetX(ScratchCell), sy = TileSheetY(ScratchCell);
-        CopyCellTo(MemoryDC, sx, sy, bottom, SRCCOPY);
-        CopyCellTo(MemoryDC, sx, sy, MoverMaskCell(top), SRCPAINT);
-        CopyCellTo(MemoryDC, sx, sy, MoverSpriteCell(top), SRCAND);
+        const TileSheetPoint scratch = TileSheetPosition(ScratchCell);
+        CopyCellTo(MemoryDC, scratch.x, scratch.y, bottom, SRCCOPY);
+        CopyCellTo(MemoryDC, scratch.x, scratch.y, MoverMaskCell(top), SRCPAINT);
+        CopyCellTo(MemoryDC, scratch.x, scratch.y, MoverSpriteCell(top), SRCAND);
         source = ScratchCell;
     }
-    StretchBlt(dc, x, y, width, height, MemoryDC, TileSheetX(source), TileSheetY(source), TileSize, TileSize,
-               SRCCOPY);
+    const TileSheetPoint cell = TileSheetPosition(source);
+    StretchBlt(dc, x, y, width, height, MemoryDC, cell.x, cell.y, TileSize, TileSize, SRCCOPY);
 }
 
 void PlayEnding(int16_t repaint)

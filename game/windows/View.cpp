@@ -6,6 +6,7 @@
 #include "board/GameState.h"
 #include "flow/Flow.h"
 #include "form/FormData.h"
+#include "play/Mechanisms.h"
 #include "play/Tick.h"
 #include "settings/Settings.h"
 #include "windows/InfoPanel.h"
@@ -63,7 +64,8 @@ TileCode SheetCode(TileCode code)
 
 void CopyCell(HDC dc, int px, int py, TileCode code, DWORD rop)
 {
-    BitBlt(dc, px, py, TileSize, TileSize, MemoryDC, TileSheetX(code), TileSheetY(code), rop);
+    const TileSheetPoint cell = TileSheetPosition(code);
+    BitBlt(dc, px, py, TileSize, TileSize, MemoryDC, cell.x, cell.y, rop);
 }
 
 // Arithmetic shift: pixel positions left of or above the window give negative cells.
@@ -244,11 +246,10 @@ void DrawTile(HDC dc, int16_t px, int16_t py, TileCode top, TileCode bottom)
     top = SheetCode(top);
     bottom = SheetCode(bottom);
     if (bottom != 0 && IsMoverCode(top)) {
-        const int sx = TileSheetX(ScratchCell);
-        const int sy = TileSheetY(ScratchCell);
-        CopyCell(MemoryDC, sx, sy, bottom, SRCCOPY);
-        CopyCell(MemoryDC, sx, sy, MoverMaskCell(top), SRCPAINT);
-        CopyCell(MemoryDC, sx, sy, MoverSpriteCell(top), SRCAND);
+        const TileSheetPoint scratch = TileSheetPosition(ScratchCell);
+        CopyCell(MemoryDC, scratch.x, scratch.y, bottom, SRCCOPY);
+        CopyCell(MemoryDC, scratch.x, scratch.y, MoverMaskCell(top), SRCPAINT);
+        CopyCell(MemoryDC, scratch.x, scratch.y, MoverSpriteCell(top), SRCAND);
         CopyCell(dc, px, py, ScratchCell, SRCCOPY);
     } else {
         CopyCell(dc, px, py, top, SRCCOPY);

@@ -15,10 +15,6 @@ inline constexpr int16_t TileSheetWidth = 416;
 inline constexpr int16_t TileSheetHeight = 512;
 inline constexpr int LastSheetCode = 0xCF;
 
-// Pixel position of the cell of code in the tile sheet.
-constexpr int16_t TileSheetX(int code) { return int16_t(TileSize * (code >> 4)); }
-constexpr int16_t TileSheetY(int code) { return int16_t(TileSize * (code & 15)); }
-
 // Colour modes of the display.
 enum ColorModeValue : int16_t {
     MonochromeMode = 1,
