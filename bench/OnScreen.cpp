@@ -32,6 +32,7 @@ bool CreateWindows(HINSTANCE instance)
     DetectDisplay(1);
     constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     GameWindows& w = Windows;
+    InfoPanelWindows& panel = PanelWindows;
     RECT r;
     SetRect(&r, 0, 0, 2 * LeftMargin + 448, 2 * TopMargin + 288);
     AdjustWindowRect(&r, style, MainMenu != 0);
@@ -41,14 +42,15 @@ bool CreateWindows(HINSTANCE instance)
         return false;
     w.BoardWindow =
         Child("BoardClass", WS_CHILD | WS_VISIBLE, LeftMargin, TopMargin, 288, 288, w.MainWindow, BoardWindowId);
-    w.InfoWindow = Child("InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307, TopMargin - 6,
-                         154, 300, w.MainWindow, InfoWindowId);
-    w.LevelCounterWindow = Child("CounterClass", counter, 45, 34, 55, 29, w.InfoWindow, LevelCounterId);
-    w.TimeCounterWindow = Child("CounterClass", counter, 45, 96, 55, 29, w.InfoWindow, TimeCounterId);
-    w.QuibsCounterWindow = Child("CounterClass", counter, 45, 186, 55, 29, w.InfoWindow, QuibsCounterId);
-    w.InventoryWindow = Child("InventoryClass", counter, 13, 221, 128, 64, w.InfoWindow, InventoryWindowId);
-    if (!w.BoardWindow || !w.InfoWindow || !w.LevelCounterWindow || !w.TimeCounterWindow ||
-        !w.QuibsCounterWindow || !w.InventoryWindow)
+    panel.InfoWindow = Child("InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307, TopMargin - 6,
+                             154, 300, w.MainWindow, InfoWindowId);
+    panel.LevelCounterWindow = Child("CounterClass", counter, 45, 34, 55, 29, panel.InfoWindow, LevelCounterId);
+    panel.TimeCounterWindow = Child("CounterClass", counter, 45, 96, 55, 29, panel.InfoWindow, TimeCounterId);
+    panel.QuibsCounterWindow = Child("CounterClass", counter, 45, 186, 55, 29, panel.InfoWindow, QuibsCounterId);
+    panel.InventoryWindow =
+        Child("InventoryClass", counter, 13, 221, 128, 64, panel.InfoWindow, InventoryWindowId);
+    if (!w.BoardWindow || !panel.InfoWindow || !panel.LevelCounterWindow || !panel.TimeCounterWindow ||
+        !panel.QuibsCounterWindow || !panel.InventoryWindow)
         return false;
     ShowWindow(w.MainWindow, SW_SHOWNORMAL);
     UpdateWindow(w.MainWindow);

@@ -15,17 +15,13 @@
 using HWND = uint16_t;
 using HDC = uint16_t;
 
-// The shell's windows, made and destroyed by windows/Shell.cpp; 0 while a window does not exist.
-// The rules pass MainWindow and BoardWindow back as owners and targets of the calls below.
+// The main window and the board window, made and destroyed by windows/Shell.cpp; 0 while a window
+// does not exist. The rules pass them back as owners and targets of the calls below; the info
+// panel's windows are the screen side's alone (windows/Shell.h).
 // Plain handles: `Windows = {}` puts back the state before start-up.
 struct GameWindows {
     HWND MainWindow = 0;
     HWND BoardWindow = 0;
-    HWND InfoWindow = 0;
-    HWND LevelCounterWindow = 0;
-    HWND TimeCounterWindow = 0;
-    HWND QuibsCounterWindow = 0;
-    HWND InventoryWindow = 0;
 };
 extern GameWindows Windows;
 

@@ -4,7 +4,6 @@
 #include "dialogs/Dialogs.h"
 #include "levelset/LevelSet.h"
 #include "plxaux.h"
-#include "windows/MenuCommands.h"
 #include "windows/Shell.h"
 
 int16_t GoToChosenLevel = 0;

@@ -10,7 +10,6 @@
 #include "play/Tick.h"
 #include "plxaux.h"
 #include "settings/Settings.h"
-#include "windows/MenuCommands.h"
 #include "windows/Shell.h"
 
 namespace {

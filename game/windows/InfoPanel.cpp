@@ -110,24 +110,24 @@ void UpdateInfoPanel(uint16_t flags)
 {
     if (flags & InfoTime) {
         const int16_t seconds = LevelCounters.SecondsLeft;
-        SetWindowWord(Windows.TimeCounterWindow, CounterValue, WORD(seconds));
-        WORD word = GetWindowWord(Windows.TimeCounterWindow, CounterFlags);
+        SetWindowWord(PanelWindows.TimeCounterWindow, CounterValue, WORD(seconds));
+        WORD word = GetWindowWord(PanelWindows.TimeCounterWindow, CounterFlags);
         word = WORD((word & ~CounterHighlight) | (seconds <= 15 ? CounterHighlight : 0));
-        SetWindowWord(Windows.TimeCounterWindow, CounterFlags, word);
-        RepaintWindow(Windows.TimeCounterWindow);
+        SetWindowWord(PanelWindows.TimeCounterWindow, CounterFlags, word);
+        RepaintWindow(PanelWindows.TimeCounterWindow);
     }
     if (flags & InfoQuibs) {
         const int16_t quibs = LevelCounters.QuibsLeft;
-        SetWindowWord(Windows.QuibsCounterWindow, CounterValue, WORD(quibs));
-        SetWindowWord(Windows.QuibsCounterWindow, CounterFlags, quibs == 0 ? CounterHighlight : 0);
-        RepaintWindow(Windows.QuibsCounterWindow);
+        SetWindowWord(PanelWindows.QuibsCounterWindow, CounterValue, WORD(quibs));
+        SetWindowWord(PanelWindows.QuibsCounterWindow, CounterFlags, quibs == 0 ? CounterHighlight : 0);
+        RepaintWindow(PanelWindows.QuibsCounterWindow);
     }
     if (flags & InfoLevel) {
-        SetWindowWord(Windows.LevelCounterWindow, CounterValue, WORD(Game ? Game->Level : 0));
-        RepaintWindow(Windows.LevelCounterWindow);
+        SetWindowWord(PanelWindows.LevelCounterWindow, CounterValue, WORD(Game ? Game->Level : 0));
+        RepaintWindow(PanelWindows.LevelCounterWindow);
     }
     if (flags & InfoInventory)
-        RepaintWindow(Windows.InventoryWindow);
+        RepaintWindow(PanelWindows.InventoryWindow);
     if (flags & InfoHint) {
         if (Game && IsOnBoard(Game->HeroX, Game->HeroY) && Bottom(Game->HeroX, Game->HeroY) == HintSpot)
             ShowHintWindow();
@@ -142,11 +142,11 @@ void ShowHintWindow()
     if (HintWindow)
         return;
     HintWindow = CreateWindow("HintClass", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, HintLeft, HintTop,
-                              HintWidth, HintHeight, Windows.InfoWindow, HMENU(HintWindowId), ProgramInstance,
+                              HintWidth, HintHeight, PanelWindows.InfoWindow, HMENU(HintWindowId), ProgramInstance,
                               nullptr);
     if (HintWindow) {
-        ShowWindow(Windows.QuibsCounterWindow, SW_HIDE);
-        ShowWindow(Windows.InventoryWindow, SW_HIDE);
+        ShowWindow(PanelWindows.QuibsCounterWindow, SW_HIDE);
+        ShowWindow(PanelWindows.InventoryWindow, SW_HIDE);
     }
 }
 
@@ -156,8 +156,8 @@ void HideHintWindow()
         return;
     DestroyWindow(HintWindow);
     HintWindow = 0;
-    ShowWindow(Windows.QuibsCounterWindow, SW_SHOW);
-    ShowWindow(Windows.InventoryWindow, SW_SHOW);
+    ShowWindow(PanelWindows.QuibsCounterWindow, SW_SHOW);
+    ShowWindow(PanelWindows.InventoryWindow, SW_SHOW);
 }
 
 const char* DeathMessageText(int16_t reason)

@@ -50,7 +50,7 @@ void SwitchColor(HWND window)
             DeleteObject(old);
         TileSheet = sheet;
         InvalidateRect(Windows.BoardWindow, nullptr, FALSE);
-        InvalidateRect(Windows.InventoryWindow, nullptr, FALSE);
+        InvalidateRect(PanelWindows.InventoryWindow, nullptr, FALSE);
         if (HintWindow)
             InvalidateRect(HintWindow, nullptr, FALSE);
     } else {

@@ -19,6 +19,7 @@ HINSTANCE ProgramInstance = 0;
 HMENU MainMenu = 0;
 HACCEL Accelerators = 0;
 GameWindows Windows;
+InfoPanelWindows PanelWindows;
 HBITMAP PreviousMemoryBitmap = 0;
 ShellState Shell;
 
@@ -274,15 +275,15 @@ int16_t CreateGameWindows(HINSTANCE instance, int showCommand)
     } children[] = {
         {&Windows.BoardWindow, "BoardClass", WS_CHILD | WS_VISIBLE, LeftMargin, TopMargin, 288, 288,
          &Windows.MainWindow, BoardWindowId},
-        {&Windows.InfoWindow, "InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307,
+        {&PanelWindows.InfoWindow, "InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307,
          TopMargin - 6, 154, 300, &Windows.MainWindow, InfoWindowId},
-        {&Windows.LevelCounterWindow, "CounterClass", CounterStyle, 45, 34, 55, 29, &Windows.InfoWindow,
+        {&PanelWindows.LevelCounterWindow, "CounterClass", CounterStyle, 45, 34, 55, 29, &PanelWindows.InfoWindow,
          LevelCounterId},
-        {&Windows.TimeCounterWindow, "CounterClass", CounterStyle, 45, 96, 55, 29, &Windows.InfoWindow,
+        {&PanelWindows.TimeCounterWindow, "CounterClass", CounterStyle, 45, 96, 55, 29, &PanelWindows.InfoWindow,
          TimeCounterId},
-        {&Windows.QuibsCounterWindow, "CounterClass", CounterStyle, 45, 186, 55, 29, &Windows.InfoWindow,
+        {&PanelWindows.QuibsCounterWindow, "CounterClass", CounterStyle, 45, 186, 55, 29, &PanelWindows.InfoWindow,
          QuibsCounterId},
-        {&Windows.InventoryWindow, "InventoryClass", CounterStyle, 13, 221, 128, 64, &Windows.InfoWindow,
+        {&PanelWindows.InventoryWindow, "InventoryClass", CounterStyle, 13, 221, 128, 64, &PanelWindows.InfoWindow,
          InventoryWindowId},
     };
     for (const auto& c : children) {

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "board/GameState.h"
-#include "flow/Flow.h"
 #include "form/FormData.h"
 #include "play/Mechanisms.h"
 #include "play/Tick.h"

@@ -51,6 +51,7 @@ namespace {
 void ResetShellGlobals()
 {
     Windows = {};
+    PanelWindows = {};
     BusyCount = PauseCount = 0;
     Shell = {};
     SoundsOn = MusicOn = 0;
@@ -148,11 +149,11 @@ TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes)
         int id, x, y, w, h;
     } children[] = {
         {Windows.BoardWindow, 1, LeftMargin, TopMargin, 288, 288},
-        {Windows.InfoWindow, 7, LeftMargin + 307, TopMargin - 6, 154, 300},
-        {Windows.LevelCounterWindow, 2, 45, 34, 55, 29},
-        {Windows.TimeCounterWindow, 3, 45, 96, 55, 29},
-        {Windows.QuibsCounterWindow, 4, 45, 186, 55, 29},
-        {Windows.InventoryWindow, 5, 13, 221, 128, 64},
+        {PanelWindows.InfoWindow, 7, LeftMargin + 307, TopMargin - 6, 154, 300},
+        {PanelWindows.LevelCounterWindow, 2, 45, 34, 55, 29},
+        {PanelWindows.TimeCounterWindow, 3, 45, 96, 55, 29},
+        {PanelWindows.QuibsCounterWindow, 4, 45, 186, 55, 29},
+        {PanelWindows.InventoryWindow, 5, 13, 221, 128, 64},
     };
     for (const Child& c : children) {
         ASSERT_TRUE(IsWindow(c.hwnd)) << c.id;
@@ -167,10 +168,10 @@ TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes)
         EXPECT_EQ(at.y, c.y) << c.id;
     }
     EXPECT_EQ(GetParent(Windows.BoardWindow), Windows.MainWindow);
-    EXPECT_EQ(GetParent(Windows.InfoWindow), Windows.MainWindow);
-    for (HWND h : {Windows.LevelCounterWindow, Windows.TimeCounterWindow, Windows.QuibsCounterWindow,
-                   Windows.InventoryWindow})
-        EXPECT_EQ(GetParent(h), Windows.InfoWindow);
+    EXPECT_EQ(GetParent(PanelWindows.InfoWindow), Windows.MainWindow);
+    for (HWND h : {PanelWindows.LevelCounterWindow, PanelWindows.TimeCounterWindow,
+                   PanelWindows.QuibsCounterWindow, PanelWindows.InventoryWindow})
+        EXPECT_EQ(GetParent(h), PanelWindows.InfoWindow);
     EXPECT_EQ(GetMenu(Windows.MainWindow), MainMenu);
     EXPECT_EQ(scripted::MenuItemText(MainMenu, 0, 4), "E&xit");
     WNDCLASS wc;
@@ -608,7 +609,7 @@ TEST_F(ShellTest, BackgroundAndInfoPanelArePainted)
     ASSERT_NE(info, 0);
     HDC mem = CreateCompatibleDC(0);
     HGDIOBJ old = SelectObject(mem, info);
-    auto panel = scripted::WindowPixels(Windows.InfoWindow, &w, &h);
+    auto panel = scripted::WindowPixels(PanelWindows.InfoWindow, &w, &h);
     ASSERT_EQ(w, 154);
     for (auto [x, y] : {std::pair{0, 0}, std::pair{10, 5}, std::pair{150, 296}, std::pair{30, 20}})
         EXPECT_EQ(panel[size_t(y) * 154 + size_t(x)], GetPixel(mem, x, y)) << x << "," << y;

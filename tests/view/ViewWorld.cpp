@@ -168,13 +168,13 @@ void ViewWorld::SetUp()
     ASSERT_NE(main_, 0);
     Windows.MainWindow = main_;
     Windows.BoardWindow = Child("BoardClass", main_, 1, 32, 32, 288, 288);
-    Windows.InfoWindow = Child("InfoClass", main_, 7, 32 + 307, 32 - 6, 154, 300);
-    Windows.LevelCounterWindow = Child("CounterClass", Windows.InfoWindow, 2, 45, 34, 55, 29);
-    Windows.TimeCounterWindow = Child("CounterClass", Windows.InfoWindow, 3, 45, 96, 55, 29);
-    Windows.QuibsCounterWindow = Child("CounterClass", Windows.InfoWindow, 4, 45, 186, 55, 29);
-    Windows.InventoryWindow = Child("InventoryClass", Windows.InfoWindow, 5, 13, 221, 128, 64);
-    ASSERT_TRUE(Windows.BoardWindow && Windows.InfoWindow && Windows.LevelCounterWindow &&
-                Windows.TimeCounterWindow && Windows.QuibsCounterWindow && Windows.InventoryWindow);
+    PanelWindows.InfoWindow = Child("InfoClass", main_, 7, 32 + 307, 32 - 6, 154, 300);
+    PanelWindows.LevelCounterWindow = Child("CounterClass", PanelWindows.InfoWindow, 2, 45, 34, 55, 29);
+    PanelWindows.TimeCounterWindow = Child("CounterClass", PanelWindows.InfoWindow, 3, 45, 96, 55, 29);
+    PanelWindows.QuibsCounterWindow = Child("CounterClass", PanelWindows.InfoWindow, 4, 45, 186, 55, 29);
+    PanelWindows.InventoryWindow = Child("InventoryClass", PanelWindows.InfoWindow, 5, 13, 221, 128, 64);
+    ASSERT_TRUE(Windows.BoardWindow && PanelWindows.InfoWindow && PanelWindows.LevelCounterWindow &&
+                PanelWindows.TimeCounterWindow && PanelWindows.QuibsCounterWindow && PanelWindows.InventoryWindow);
     static const MenuItemDef menuItems[] = {{MF_POPUP | MF_END, 0, "&Options"}, {MF_END, 122, "&Color"}};
     static const ResourceDef menuDef{4, "ViewTestMenu", menuItems, 2};
     RegisterResources(&menuDef, 1);
