@@ -34,16 +34,16 @@ bool CreateWindows(HINSTANCE instance)
     GameWindows& w = Windows;
     InfoPanelWindows& panel = PanelWindows;
     RECT r;
-    SetRect(&r, 0, 0, 2 * LeftMargin + 448, 2 * TopMargin + 288);
+    SetRect(&r, 0, 0, 2 * View.LeftMargin + 448, 2 * View.TopMargin + 288);
     AdjustWindowRect(&r, style, MainMenu != 0);
     w.MainWindow = CreateWindow("MainClass", "Quibbix", style, 0, 0, r.right - r.left, r.bottom - r.top, 0,
                                 MainMenu, instance, nullptr);
     if (!w.MainWindow)
         return false;
-    w.BoardWindow =
-        Child("BoardClass", WS_CHILD | WS_VISIBLE, LeftMargin, TopMargin, 288, 288, w.MainWindow, BoardWindowId);
-    panel.InfoWindow = Child("InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307, TopMargin - 6,
-                             154, 300, w.MainWindow, InfoWindowId);
+    w.BoardWindow = Child("BoardClass", WS_CHILD | WS_VISIBLE, View.LeftMargin, View.TopMargin, 288, 288,
+                          w.MainWindow, BoardWindowId);
+    panel.InfoWindow = Child("InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, View.LeftMargin + 307,
+                             View.TopMargin - 6, 154, 300, w.MainWindow, InfoWindowId);
     panel.LevelCounterWindow = Child("CounterClass", counter, 45, 34, 55, 29, panel.InfoWindow, LevelCounterId);
     panel.TimeCounterWindow = Child("CounterClass", counter, 45, 96, 55, 29, panel.InfoWindow, TimeCounterId);
     panel.QuibsCounterWindow = Child("CounterClass", counter, 45, 186, 55, 29, panel.InfoWindow, QuibsCounterId);

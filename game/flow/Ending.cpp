@@ -29,7 +29,7 @@ const char ClosingAdvice[] =
 void CopyCellTo(HDC dst, int x, int y, TileCode code, DWORD rop)
 {
     const TileSheetPoint cell = TileSheetPosition(code);
-    BitBlt(dst, x, y, TileSize, TileSize, MemoryDC, cell.x, cell.y, rop);
+    BitBlt(dst, x, y, TileSize, TileSize, View.MemoryDC, cell.x, cell.y, rop);
 }
 
 void DrawEndingPicture(HDC dc)
@@ -37,9 +37,9 @@ void DrawEndingPicture(HDC dc)
     HBITMAP picture = LoadBitmap(ProgramInstance, "quibend");
     if (!picture)
         return;
-    HGDIOBJ previous = SelectObject(MemoryDC, picture);
-    BitBlt(dc, 0, 0, ViewPixels, ViewPixels, MemoryDC, 0, 0, SRCCOPY);
-    SelectObject(MemoryDC, previous);
+    HGDIOBJ previous = SelectObject(View.MemoryDC, picture);
+    BitBlt(dc, 0, 0, ViewPixels, ViewPixels, View.MemoryDC, 0, 0, SRCCOPY);
+    SelectObject(View.MemoryDC, previous);
     DeleteObject(picture);
 }
 
@@ -79,13 +79,13 @@ void StretchTile(HDC dc, int16_t x, int16_t y, int16_t width, int16_t height, Ti
     TileCode source = top;
     if (bottom != 0 && IsMoverCode(top)) {
         const TileSheetPoint scratch = TileSheetPosition(ScratchCell);
-        CopyCellTo(MemoryDC, scratch.x, scratch.y, bottom, SRCCOPY);
-        CopyCellTo(MemoryDC, scratch.x, scratch.y, MoverMaskCell(top), SRCPAINT);
-        CopyCellTo(MemoryDC, scratch.x, scratch.y, MoverSpriteCell(top), SRCAND);
+        CopyCellTo(View.MemoryDC, scratch.x, scratch.y, bottom, SRCCOPY);
+        CopyCellTo(View.MemoryDC, scratch.x, scratch.y, MoverMaskCell(top), SRCPAINT);
+        CopyCellTo(View.MemoryDC, scratch.x, scratch.y, MoverSpriteCell(top), SRCAND);
         source = ScratchCell;
     }
     const TileSheetPoint cell = TileSheetPosition(source);
-    StretchBlt(dc, x, y, width, height, MemoryDC, cell.x, cell.y, TileSize, TileSize, SRCCOPY);
+    StretchBlt(dc, x, y, width, height, View.MemoryDC, cell.x, cell.y, TileSize, TileSize, SRCCOPY);
 }
 
 void PlayEnding(int16_t repaint)

@@ -57,7 +57,8 @@ void PaintHint(HWND window, HDC dc)
     FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
     InflateRect(&r, -1, -1);
 
-    const COLORREF oldText = SetTextColor(dc, ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(0, 255, 255));
+    const COLORREF oldText =
+        SetTextColor(dc, View.ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(0, 255, 255));
     const COLORREF oldBack = SetBkColor(dc, RGB(0, 0, 0));
 
     char text[6 + sizeof Game->LevelHint];  // "Hint: " and up to 127 characters
@@ -65,7 +66,7 @@ void PaintHint(HWND window, HDC dc)
 
     for (int points = HintLargestPoints;; --points) {
         SetGameFont(dc, int16_t(points), FW_BOLD, 1);
-        HFONT font = CreateFontIndirect(&GameFont);
+        HFONT font = CreateFontIndirect(&View.GameFont);
         HGDIOBJ oldFont = font ? SelectObject(dc, font) : 0;
         // Measured with the flags it is drawn with, so that a '&' is counted as itself.
         RECT measure = r;
@@ -176,10 +177,10 @@ const char* DeathMessageText(int16_t reason)
 int16_t ShowDeathMessage()
 {
     // With the switch off the box makes no beep; the death sound has just played.
-    const int16_t saved = SoundsOn;
-    SoundsOn = 0;
+    const int16_t saved = Sound.SoundsOn;
+    Sound.SoundsOn = 0;
     const int answer = ShowGameMessage(Windows.MainWindow, DeathMessageText(Game ? Game->DeathReason : 0), MB_OK);
-    SoundsOn = saved;
+    Sound.SoundsOn = saved;
     return int16_t(answer);
 }
 
@@ -222,7 +223,7 @@ void DrawDigit(HDC dc, int16_t x, int16_t y, int16_t digit, int16_t highlight)
         return;
     if (digit < 0 || digit > DashDigit)
         digit = DashDigit;  // stays inside the images
-    const int image = digit + ((highlight || ColorMode == MonochromeMode) ? HighlightedDigits : 0);
+    const int image = digit + ((highlight || View.ColorMode == MonochromeMode) ? HighlightedDigits : 0);
     SetDIBitsToDevice(dc, x, y, DigitWidth, DigitHeight, 0, 0, 0, DigitHeight,
                       DigitBits + DigitImageOffsets[image], reinterpret_cast<const BITMAPINFO*>(DigitBits),
                       DIB_RGB_COLORS);

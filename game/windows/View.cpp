@@ -11,28 +11,7 @@
 #include "windows/InfoPanel.h"
 #include "windows/Shell.h"
 
-HBITMAP TileSheet = 0;
-HDC MemoryDC = 0;
-int16_t ColorMode = 0;
-int16_t LeftMargin = 0;
-int16_t TopMargin = 0;
-int16_t IsWindows31 = 0;
-LOGFONT GameFont = {
-    0,
-    0,
-    0,
-    0,
-    FW_NORMAL,
-    0,
-    0,
-    0,
-    ANSI_CHARSET,
-    OUT_DEFAULT_PRECIS,
-    CLIP_DEFAULT_PRECIS,
-    PROOF_QUALITY,
-    VARIABLE_PITCH | FF_SWISS,
-    "",
-};
+ViewState View;
 
 namespace {
 
@@ -64,7 +43,7 @@ TileCode SheetCode(TileCode code)
 void CopyCell(HDC dc, int px, int py, TileCode code, DWORD rop)
 {
     const TileSheetPoint cell = TileSheetPosition(code);
-    BitBlt(dc, px, py, TileSize, TileSize, MemoryDC, cell.x, cell.y, rop);
+    BitBlt(dc, px, py, TileSize, TileSize, View.MemoryDC, cell.x, cell.y, rop);
 }
 
 // Arithmetic shift: pixel positions left of or above the window give negative cells.
@@ -88,11 +67,11 @@ void PaintPaused(HDC dc, HWND board)
     GetClientRect(board, &client);
     FillRect(dc, &client, HBRUSH(GetStockObject(BLACK_BRUSH)));
     SetGameFont(dc, PausedPoints, FW_NORMAL, 0);
-    HFONT font = CreateFontIndirect(&GameFont);
+    HFONT font = CreateFontIndirect(&View.GameFont);
     if (!font)
         return;
     HGDIOBJ oldFont = SelectObject(dc, font);
-    COLORREF oldText = SetTextColor(dc, ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(255, 0, 0));
+    COLORREF oldText = SetTextColor(dc, View.ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(255, 0, 0));
     COLORREF oldBack = SetBkColor(dc, RGB(0, 0, 0));
     int oldMode = SetBkMode(dc, OPAQUE);
     DrawText(dc, "PAUSED", -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
@@ -117,13 +96,13 @@ void PaintBanner(HDC dc)
 
     const int viewWidth = TileSize * Game->ViewWidth;
     const int viewHeight = TileSize * Game->ViewHeight;
-    COLORREF oldText = SetTextColor(dc, ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(255, 255, 0));
+    COLORREF oldText = SetTextColor(dc, View.ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(255, 255, 0));
     COLORREF oldBack = SetBkColor(dc, RGB(0, 0, 0));
     int oldMode = SetBkMode(dc, OPAQUE);
 
     for (int points = BannerLargestPoints;; --points) {
         SetGameFont(dc, int16_t(points), FW_BOLD, 0);
-        HFONT font = CreateFontIndirect(&GameFont);
+        HFONT font = CreateFontIndirect(&View.GameFont);
         HGDIOBJ oldFont = font ? SelectObject(dc, font) : 0;
         TEXTMETRIC metrics{};
         GetTextMetrics(dc, &metrics);
@@ -167,38 +146,42 @@ void PaintBanner(HDC dc)
 
 void SetGameFont(HDC dc, int16_t points, int16_t weight, int16_t italic)
 {
-    GameFont.lfHeight = int16_t(-PointsToPixels(points, GetDeviceCaps(dc, LOGPIXELSY)));
-    GameFont.lfWeight = weight;
-    GameFont.lfItalic = BYTE(italic ? 1 : 0);
-    std::snprintf(GameFont.lfFaceName, sizeof GameFont.lfFaceName, "%s", IsWindows31 ? "Arial" : "Helv");
+    View.GameFont.lfHeight = int16_t(-PointsToPixels(points, GetDeviceCaps(dc, LOGPIXELSY)));
+    View.GameFont.lfWeight = weight;
+    View.GameFont.lfItalic = BYTE(italic ? 1 : 0);
+    std::snprintf(View.GameFont.lfFaceName, sizeof View.GameFont.lfFaceName, "%s",
+                  View.IsWindows31 ? "Arial" : "Helv");
 }
 
 void DetectDisplay(int16_t honourSetting)
 {
     HDC screen = GetDC(0);
     const int lines = GetDeviceCaps(screen, VERTRES);
-    LeftMargin = 32;
-    TopMargin = lines > 350 ? 32 : 8;
+    View.LeftMargin = 32;
+    View.TopMargin = lines > 350 ? 32 : 8;
     if (honourSetting && (ReadSetting(SettingColor) == 0 || GetDeviceCaps(screen, NUMCOLORS) < 3))
-        ColorMode = MonochromeMode;
+        View.ColorMode = MonochromeMode;
     else if ((GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) && GetDeviceCaps(screen, SIZEPALETTE) >= 256)
-        ColorMode = PaletteMode;
+        View.ColorMode = PaletteMode;
     else if (lines > 350)
-        ColorMode = SixteenColorMode;
+        View.ColorMode = SixteenColorMode;
     else
-        ColorMode = EgaMode;
+        View.ColorMode = EgaMode;
     ReleaseDC(0, screen);
 
     const WORD version = LOWORD(GetVersion());
-    IsWindows31 = (LOBYTE(version) * 256 + HIBYTE(version)) >= 0x030A ? 1 : 0;
+    View.IsWindows31 = (LOBYTE(version) * 256 + HIBYTE(version)) >= 0x030A ? 1 : 0;
 
-    CheckMenuItem(MainMenu, CmdColor, MF_BYCOMMAND | (ColorMode != MonochromeMode ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(MainMenu, CmdColor,
+                  MF_BYCOMMAND | (View.ColorMode != MonochromeMode ? MF_CHECKED : MF_UNCHECKED));
     DrawMenuBar(Windows.MainWindow);
 }
 
 int16_t LoadTileSheet(HINSTANCE instance, HBITMAP* where, int16_t skipDigits)
 {
-    const char* name = ColorMode == MonochromeMode ? "obj32_1" : ColorMode == EgaMode ? "obj32_4E" : "obj32_4";
+    const char* name = View.ColorMode == MonochromeMode ? "obj32_1"
+                       : View.ColorMode == EgaMode      ? "obj32_4E"
+                                                        : "obj32_4";
     HBITMAP sheet = LoadBitmap(instance, name);
     if (!sheet)
         return 0;
@@ -246,9 +229,9 @@ void DrawTile(HDC dc, int16_t px, int16_t py, TileCode top, TileCode bottom)
     bottom = SheetCode(bottom);
     if (bottom != 0 && IsMoverCode(top)) {
         const TileSheetPoint scratch = TileSheetPosition(ScratchCell);
-        CopyCell(MemoryDC, scratch.x, scratch.y, bottom, SRCCOPY);
-        CopyCell(MemoryDC, scratch.x, scratch.y, MoverMaskCell(top), SRCPAINT);
-        CopyCell(MemoryDC, scratch.x, scratch.y, MoverSpriteCell(top), SRCAND);
+        CopyCell(View.MemoryDC, scratch.x, scratch.y, bottom, SRCCOPY);
+        CopyCell(View.MemoryDC, scratch.x, scratch.y, MoverMaskCell(top), SRCPAINT);
+        CopyCell(View.MemoryDC, scratch.x, scratch.y, MoverSpriteCell(top), SRCAND);
         CopyCell(dc, px, py, ScratchCell, SRCCOPY);
     } else {
         CopyCell(dc, px, py, top, SRCCOPY);

@@ -191,29 +191,29 @@ void ViewWorld::SetUp()
     PauseCount = 0;
     BusyCount = 0;
     HintWindow = 0;
-    ColorMode = PaletteMode;
-    IsWindows31 = 1;
+    View.ColorMode = PaletteMode;
+    View.IsWindows31 = 1;
 
     static const std::vector<uint8_t> sheet = SheetBmp(0);
     static const ResourceDef sheetDef{2, "OBJ32_4", sheet.data(), sheet.size()};
     RegisterResources(&sheetDef, 1);
     HDC screen = GetDC(0);
-    MemoryDC = CreateCompatibleDC(screen);
+    View.MemoryDC = CreateCompatibleDC(screen);
     ReleaseDC(0, screen);
-    TileSheet = LoadBitmap(ProgramInstance, "obj32_4");
-    ASSERT_NE(TileSheet, 0);
-    SelectObject(MemoryDC, TileSheet);
+    View.TileSheet = LoadBitmap(ProgramInstance, "obj32_4");
+    ASSERT_NE(View.TileSheet, 0);
+    SelectObject(View.MemoryDC, View.TileSheet);
 }
 
 void ViewWorld::TearDown()
 {
     FreeDigitImages();
-    if (MemoryDC)
-        DeleteDC(MemoryDC);
-    if (TileSheet)
-        DeleteObject(TileSheet);
-    MemoryDC = 0;
-    TileSheet = 0;
+    if (View.MemoryDC)
+        DeleteDC(View.MemoryDC);
+    if (View.TileSheet)
+        DeleteObject(View.TileSheet);
+    View.MemoryDC = 0;
+    View.TileSheet = 0;
     HintWindow = 0;
     FreeGameState();
     scripted::Reset();
@@ -286,7 +286,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
         }
         return found;
     }();
-    if (viewtest::recordingDraws && src == MemoryDC && dst != MemoryDC && Game)
+    if (viewtest::recordingDraws && src == View.MemoryDC && dst != View.MemoryDC && Game)
         viewtest::cellDraws.push_back(
             {Game->ViewOriginX + Game->ViewShiftX + (x >> 5), Game->ViewOriginY + Game->ViewShiftY + (y >> 5)});
     return real(dst, x, y, width, height, src, sx, sy, rop);

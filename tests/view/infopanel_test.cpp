@@ -134,7 +134,7 @@ TEST_F(InfoPanel, CountersShowValuesAndHighlight)
     EXPECT_EQ(Shown(PanelWindows.QuibsCounterWindow), (std::vector<int>{10 + H, 10 + H, 0 + H}))
         << "no quibs left";
 
-    ColorMode = MonochromeMode;
+    View.ColorMode = MonochromeMode;
     InvalidateRect(PanelWindows.LevelCounterWindow, nullptr, FALSE);
     EXPECT_EQ(Shown(PanelWindows.LevelCounterWindow), (std::vector<int>{10 + H, 10 + H, 7 + H}))
         << "monochrome: always highlighted";
@@ -268,7 +268,7 @@ TEST_F(HintPaint, SunkenFrameBlackGroundCyanText)
     EXPECT_GT(cyan, 50);
     EXPECT_LT(lowestCyan, 142);
 
-    ColorMode = MonochromeMode;
+    View.ColorMode = MonochromeMode;
     InvalidateRect(HintWindow, nullptr, FALSE);
     Pump();
     int white = 0;
@@ -293,7 +293,7 @@ TEST_F(HintPaint, LongHintIsDrawnInFull)
 
 TEST_F(InfoPanel, DeathMessageMakesNoBeepAndRestoresSoundEffects)
 {
-    SoundsOn = 1;
+    Sound.SoundsOn = 1;
     Game->DeathReason = DeathByWater;
     scripted::ClearModalLog();
     const int beeps = scripted::BeepCount();
@@ -306,8 +306,8 @@ TEST_F(InfoPanel, DeathMessageMakesNoBeepAndRestoresSoundEffects)
     EXPECT_EQ(box.type, MB_OK);
     EXPECT_EQ(box.owner, Windows.MainWindow);
     EXPECT_EQ(scripted::BeepCount(), beeps);
-    EXPECT_EQ(SoundsOn, 1);
-    SoundsOn = 0;
+    EXPECT_EQ(Sound.SoundsOn, 1);
+    Sound.SoundsOn = 0;
 }
 
 }  // namespace
