@@ -57,10 +57,13 @@ void MouseStep(HDC dc, bool slidingForm)
         g.MouseTargetOn = 0;
 }
 
-void QueuedHeroMove(HDC dc)
+// The queued move is made, unless a death is pending (or, after the slide step, the hero still
+// slides its way), and is gone either way, with the walk to a clicked cell.
+void QueuedHeroMove(HDC dc, bool afterSlideStep = false)
 {
     GameState& g = *Game;
-    if (!DeathPending())
+    const bool alongSlide = g.HeroSliding && g.HeroSlideDx == g.QueuedDx && g.HeroSlideDy == g.QueuedDy;
+    if (!DeathPending() && !(afterSlideStep && alongSlide))
         MoveHero(dc, g.QueuedDx, g.QueuedDy, 1, 1);
     g.QueuedMove = 0;
     g.MouseTargetOn = 0;
@@ -149,18 +152,14 @@ void SlideStep(HDC dc)
     }
 }
 
-// The input of a tick on which the hero slides: the first of these that applies. A queued move
-// along the slide is dropped.
+// The input of a tick on which the hero slides: the first of these that applies.
 void InputDuringSlide(HDC dc)
 {
     GameState& g = *Game;
     if (g.KeyedMoveMark) {
         g.KeyedMoveMark = 0;
     } else if (g.QueuedMove) {
-        if (!DeathPending() && !(g.HeroSliding && g.HeroSlideDx == g.QueuedDx && g.HeroSlideDy == g.QueuedDy))
-            MoveHero(dc, g.QueuedDx, g.QueuedDy, 1, 1);
-        g.QueuedMove = 0;
-        g.MouseTargetOn = 0;
+        QueuedHeroMove(dc, true);
     } else if (g.MouseTargetOn) {
         MouseStep(dc, true);
     }
