@@ -1,5 +1,7 @@
 #include "play/ObjectMoves.h"
 
+#include <bit>
+
 #include "board/GameState.h"
 #include "board/Rules.h"
 #include "board/Screen.h"
@@ -107,6 +109,24 @@ int16_t MoveObjectCore(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, ui
     if (IsAnyHeroCode(Bottom(ex, ey)))
         Game->DeathReason = DeathByBlock;
     return 1;
+}
+
+// An ice corner turns a mover that runs into one of its two walls along the other wall, away
+// from it; coming any other way (recomputed on the corner's own cell after a bounce) sends it
+// back.
+void TurnOnIceCorner(TileCode corner, int16_t dx, int16_t dy, int16_t& vx, int16_t& vy)
+{
+    const uint8_t walls = WalledEdges(corner);
+    const int16_t facing = FacingOfStep(dx, dy);
+    if (facing < 0 || !(walls & (1 << facing))) {
+        vx = int16_t(-dx);
+        vy = int16_t(-dy);
+        return;
+    }
+    const int otherWall = std::countr_zero(unsigned(walls & ~(1 << facing)));
+    const Facing away = Facing((otherWall + 2) & 3);
+    vx = FacingDx(away);
+    vy = FacingDy(away);
 }
 
 }  // namespace
@@ -245,53 +265,9 @@ void GetSlideDirection(int16_t x, int16_t y, int16_t nx, int16_t ny, int16_t& dx
         }
         break;
     case IceCornerNorthWest:
-        if (dx == -1 && dy == 0) {
-            vx = 0;
-            vy = 1;
-        } else if (dx == 0 && dy == -1) {
-            vx = 1;
-            vy = 0;
-        } else {
-            vx = int16_t(-dx);
-            vy = int16_t(-dy);
-        }
-        break;
     case IceCornerNorthEast:
-        if (dx == 0 && dy == -1) {
-            vx = -1;
-            vy = 0;
-        } else if (dx == 1 && dy == 0) {
-            vx = 0;
-            vy = 1;
-        } else {
-            vx = int16_t(-dx);
-            vy = int16_t(-dy);
-        }
-        break;
     case IceCornerSouthEast:
-        if (dx == 0 && dy == 1) {
-            vx = -1;
-            vy = 0;
-        } else if (dx == 1 && dy == 0) {
-            vx = 0;
-            vy = -1;
-        } else {
-            vx = int16_t(-dx);
-            vy = int16_t(-dy);
-        }
-        break;
-    case IceCornerSouthWest:
-        if (dx == -1 && dy == 0) {
-            vx = 0;
-            vy = -1;
-        } else if (dx == 0 && dy == 1) {
-            vx = 1;
-            vy = 0;
-        } else {
-            vx = int16_t(-dx);
-            vy = int16_t(-dy);
-        }
-        break;
+    case IceCornerSouthWest: TurnOnIceCorner(c, dx, dy, vx, vy); break;
     default: break;
     }
     dx = vx;
