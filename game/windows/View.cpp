@@ -52,6 +52,30 @@ int PixelToCell(int pixel) { return pixel >> 5; }
 int Min(int a, int b) { return a < b ? a : b; }
 int Max(int a, int b) { return a > b ? a : b; }
 
+// A run of cells along one axis of the board.
+struct CellSpan {
+    int first, count;
+};
+
+// The cells of a view's span that a scroll by `by` cells (not 0) along its axis brings into view:
+// at the far end when it scrolls forwards, at the near end when back.
+CellSpan UncoveredSpan(CellSpan view, int by)
+{
+    return by > 0 ? CellSpan{view.first + view.count - by, by} : CellSpan{view.first, -by};
+}
+
+// Draws the cells xs by ys, row by row, and marks their pixels valid: drawn already, they need no
+// repaint. (ox, oy) is the view's origin.
+void RedrawStrip(HDC dc, CellSpan xs, CellSpan ys, int ox, int oy)
+{
+    for (int y = ys.first; y < ys.first + ys.count; ++y)
+        for (int x = xs.first; x < xs.first + xs.count; ++x) DrawCell(dc, int16_t(x), int16_t(y));
+    const int left = (xs.first - ox) * TileSize, top = (ys.first - oy) * TileSize;
+    RECT strip;
+    SetRect(&strip, left, top, left + xs.count * TileSize, top + ys.count * TileSize);
+    ValidateRect(Windows.BoardWindow, &strip);
+}
+
 void FillBlack(HDC dc, int left, int top, int right, int bottom)
 {
     if (left >= right || top >= bottom)
@@ -271,32 +295,13 @@ void ScrollView(HDC dc, int16_t dX, int16_t dY, int16_t newX, int16_t newY, int1
     Game->ViewOriginY = int16_t(Game->ViewOriginY + dY);
     DrawCell(dc, newX, newY);
 
+    // The strip that came into view along each axis that scrolled, across the whole view.
     const int ox = Game->ViewOriginX, oy = Game->ViewOriginY;
-    const int w = Game->ViewWidth, h = Game->ViewHeight;
-    if (dX != 0) {
-        const int first = dX > 0 ? ox + w - dX : ox;
-        const int count = dX > 0 ? dX : -dX;
-        for (int y = oy; y < oy + h; ++y)
-            for (int x = first; x < first + count; ++x) DrawCell(dc, int16_t(x), int16_t(y));
-        RECT strip;
-        if (dX > 0)
-            SetRect(&strip, (w - dX) * TileSize, 0, w * TileSize, h * TileSize);
-        else
-            SetRect(&strip, 0, 0, -dX * TileSize, h * TileSize);
-        ValidateRect(Windows.BoardWindow, &strip);
-    }
-    if (dY != 0) {
-        const int first = dY > 0 ? oy + h - dY : oy;
-        const int count = dY > 0 ? dY : -dY;
-        for (int y = first; y < first + count; ++y)
-            for (int x = ox; x < ox + w; ++x) DrawCell(dc, int16_t(x), int16_t(y));
-        RECT strip;
-        if (dY > 0)
-            SetRect(&strip, 0, (h - dY) * TileSize, w * TileSize, h * TileSize);
-        else
-            SetRect(&strip, 0, 0, w * TileSize, -dY * TileSize);
-        ValidateRect(Windows.BoardWindow, &strip);
-    }
+    const CellSpan acrossX{ox, Game->ViewWidth}, acrossY{oy, Game->ViewHeight};
+    if (dX != 0)
+        RedrawStrip(dc, UncoveredSpan(acrossX, dX), acrossY, ox, oy);
+    if (dY != 0)
+        RedrawStrip(dc, acrossX, UncoveredSpan(acrossY, dY), ox, oy);
 }
 
 void PaintBoard(HWND board, PAINTSTRUCT* paint)
