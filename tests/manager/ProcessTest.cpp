@@ -9,11 +9,7 @@ namespace {
 
 class FileOps : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qxlm-files-XXXXXX";
-        Root = mkdtemp(pattern);
-    }
+    void SetUp() override { Root = NewScratchFolder("qxlm-files-"); }
     void TearDown() override { fs::remove_all(Root); }
     size_t Entries() const
     {
