@@ -9,6 +9,7 @@
 // e.g. /usr/bin/time -v bench_manager_start big.qxl, against the same on a set of one level.
 // Settings and scores live in a fresh temporary folder, so no user's files are read or touched.
 #include "MainUnit.h"
+#include "ScratchFolder.h"
 #include "ui_MainUnit.h"
 
 #include <QApplication>
@@ -51,19 +52,17 @@ int main(int argc, char** argv)
                      "bench_manager_start SET.qxl [SCORES.ini]\n");
         return 2;
     }
-    char pattern[] = "/tmp/qxlm-bench-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (!folder)
-        return 1;
-    setenv("WINDIR", folder, 1);
-    setenv("QX_REGISTRY_FILE", (std::string(folder) + "/Registry.ini").c_str(), 1);
+    const ScratchFolder scratch("qxlm-bench-");
+    const std::string folder = scratch.string();
+    setenv("WINDIR", folder.c_str(), 1);
+    KeepToolkitRuntimeIn(scratch);
+    setenv("QX_REGISTRY_FILE", (folder + "/Registry.ini").c_str(), 1);
     int result = 0;
     if (argc == 3) {
         std::error_code ec;
-        std::filesystem::copy_file(argv[2], std::string(folder) + "/QXScore.ini", ec);
+        std::filesystem::copy_file(argv[2], folder + "/QXScore.ini", ec);
         if (ec) {
             std::fprintf(stderr, "bench_manager_start: cannot read %s\n", argv[2]);
-            std::filesystem::remove_all(folder, ec);
             return 1;
         }
     }
@@ -76,7 +75,5 @@ int main(int argc, char** argv)
         result = app.exec();
         DestroyApplicationForms();
     }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return result;
 }

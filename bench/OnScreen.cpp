@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CrowdedLevel.h"
+#include "ScratchFolder.h"
 #include "board/GameState.h"
 #include "windows/Shell.h"
 #include "windows/View.h"
@@ -76,10 +77,11 @@ int BenchMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // A settings folder of its own, so that no real settings file is read or written.
-    char folder[] = "/tmp/qx-bench-XXXXXX";
-    if (mkdtemp(folder))
-        setenv("WINDIR", folder, 1);
+    // A settings folder of its own, removed at the end, so that no real settings file is read or
+    // written.
+    const ScratchFolder folder("qx-bench-");
+    setenv("WINDIR", folder.string().c_str(), 1);
+    KeepToolkitRuntimeIn(folder);
     benchArgc = argc;
     benchArgv = argv;
     char* programArgs[] = {argv[0], nullptr};

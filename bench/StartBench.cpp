@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
+
 namespace {
 
 class BareWindow : public QWidget {
@@ -115,17 +117,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_start: no DISPLAY (run it under an X server such as Xvfb)\n");
         return 2;
     }
-    char windir[] = "/tmp/bench_start.XXXXXX";
-    if (!mkdtemp(windir)) {
-        std::perror("bench_start");
-        return 1;
-    }
+    const ScratchFolder windir("bench_start.");
+    KeepToolkitRuntimeIn(windir);
     std::vector<std::string> env = {"QT_QPA_PLATFORM=xcb"};
     if (!std::getenv("SDL_DISKAUDIOFILE"))
         env.push_back("SDL_DISKAUDIOFILE=/dev/null");
     std::vector<std::string> gameEnv = env;
     gameEnv.push_back("QX_SCRIPT=t");
-    gameEnv.push_back(std::string("WINDIR=") + windir);
+    gameEnv.push_back("WINDIR=" + windir.string());
 
     const std::vector<std::string> bareArgs = {self.string(), "--bare"};
     const std::vector<std::string> gameArgs = {game.string()};
@@ -141,7 +140,6 @@ int main(int argc, char** argv)
             started.push_back(g);
         }
     }
-    fs::remove_all(windir);
     if (failed) {
         std::fprintf(stderr, "bench_start: a run did not end with exit code 0\n");
         return 1;

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "Resources.h"
+#include "ScratchFolder.h"
 #include "Scripted.h"
 #include "board/Inventory.h"
 #include "play/Tick.h"
@@ -146,13 +147,9 @@ const std::vector<CellDraw>& RecordedCellDraws() { return cellDraws; }
 
 void ViewWorld::SetUp()
 {
-    // Settings files live in a folder of this test run.
-    static const std::string windir = [] {
-        char pattern[] = "/tmp/viewtest-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    setenv("WINDIR", windir.c_str(), 1);
+    // Settings files live in a folder of this test run, removed when the test program ends.
+    static const ScratchFolder windir("viewtest-");
+    setenv("WINDIR", windir.string().c_str(), 1);
     scripted::Enable();
     ProgramInstance = scripted::Start();
     scripted::SetDisplay(scripted::Display{});
