@@ -31,8 +31,3 @@ inline constexpr int16_t EndingClosingStep = 104;
 
 // The story told after completing level 50, 60, ... 140; null after any other level.
 const char* StoryMessage(int16_t level);
-
-// Observer of completed levels, called by CompleteLevel with the completed level before anything
-// follows it. Used by the replay driver and tests.
-using LevelCompleteHook = void (*)(void* context, int16_t level);
-void SetLevelCompleteHook(LevelCompleteHook hook, void* context);

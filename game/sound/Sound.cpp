@@ -5,6 +5,7 @@
 #include <new>
 
 #include "board/GameState.h"
+#include "board/Observers.h"
 #include "mmsystem/mmsystem.h"
 #include "settings/Settings.h"
 #include "windows/Shell.h"
@@ -20,11 +21,6 @@ uint16_t MidiDeviceId = 0;
 int16_t MidiFileCount = 0;
 
 namespace {
-SoundEffectHook g_effectHook = nullptr;
-void* g_effectContext = nullptr;
-LevelMusicHook g_musicHook = nullptr;
-void* g_musicContext = nullptr;
-
 SndPlaySoundProc g_sndPlaySound = nullptr;
 MciSendCommandProc g_mciSendCommand = nullptr;
 MciGetErrorStringProc g_mciGetErrorString = nullptr;
@@ -68,18 +64,6 @@ void CloseMidiDevice()
 
 void SwitchMusicOff() { SendMessage(Windows.MainWindow, WM_COMMAND, CmdBackgroundMusic, 0); }
 }  // namespace
-
-void SetSoundEffectHook(SoundEffectHook hook, void* context)
-{
-    g_effectHook = hook;
-    g_effectContext = context;
-}
-
-void SetLevelMusicHook(LevelMusicHook hook, void* context)
-{
-    g_musicHook = hook;
-    g_musicContext = context;
-}
 
 int16_t LoadMultimedia()
 {
@@ -142,8 +126,8 @@ void PlaySoundEffect(int16_t sound, int16_t interrupt)
 {
     if (sound < 0 || sound >= SoundEffectCount)
         return;
-    if (g_effectHook)
-        g_effectHook(g_effectContext, sound, interrupt ? 1 : 0);
+    if (Observers().SoundEffect)
+        Observers().SoundEffect(sound, interrupt ? 1 : 0);
     if (!SoundsOn || !g_sndPlaySound || !g_soundPaths[sound])
         return;
     UINT flags = SND_ASYNC | SND_NODEFAULT;
@@ -212,8 +196,8 @@ void ShowMidiError(uint32_t error, const char* path)
 
 int16_t PlayLevelMusic(int16_t level)
 {
-    if (g_musicHook)
-        g_musicHook(g_musicContext, level);
+    if (Observers().LevelMusic)
+        Observers().LevelMusic(level);
     if (!MusicOn || !g_mciSendCommand || MidiFileCount <= 0)
         return 0;
     StopMusic();

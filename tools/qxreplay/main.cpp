@@ -13,11 +13,10 @@
 #include "Scripted.h"
 #include "board/GameState.h"
 #include "board/Inventory.h"
-#include "flow/Flow.h"
+#include "board/Observers.h"
 #include "form/BindingPlaces.h"
 #include "play/LevelStart.h"
 #include "play/Tick.h"
-#include "sound/Sound.h"
 #include "windows/Shell.h"
 
 namespace fs = std::filesystem;
@@ -135,23 +134,21 @@ void ArmModalHandler()
     });
 }
 
-void HookEvents()
+void ObserveEvents()
 {
-    SetSoundEffectHook(
-        [](void*, int16_t sound, int16_t interrupt) {
-            Events.push_back("{\"sound\": " + std::to_string(sound) +
-                             ", \"interrupt\": " + std::to_string(interrupt ? 1 : 0) + "}");
-        },
-        nullptr);
-    SetLevelStartHook(
-        [](void*, int16_t level, int16_t restart) {
-            Events.push_back("{\"start\": " + std::to_string(level) +
-                             ", \"restart\": " + (restart ? "true" : "false") + "}");
-        },
-        nullptr);
-    SetLevelCompleteHook([](void*,
-                            int16_t level) { Events.push_back("{\"complete\": " + std::to_string(level) + "}"); },
-                         nullptr);
+    SetGameObservers({
+        .SoundEffect =
+            [](int16_t sound, int16_t interrupt) {
+                Events.push_back("{\"sound\": " + std::to_string(sound) +
+                                 ", \"interrupt\": " + std::to_string(interrupt) + "}");
+            },
+        .LevelStart =
+            [](int16_t level, int16_t restart) {
+                Events.push_back("{\"start\": " + std::to_string(level) +
+                                 ", \"restart\": " + (restart ? "true" : "false") + "}");
+            },
+        .LevelComplete = [](int16_t level) { Events.push_back("{\"complete\": " + std::to_string(level) + "}"); },
+    });
 }
 
 std::string Layer(const TileCode* layer)
@@ -282,7 +279,7 @@ int main(int argc, char** argv)
     } else if (status == 0) {
         // Only what follows the chosen level's start is reported.
         Events.clear();
-        HookEvents();
+        ObserveEvents();
         if (options.haveSeed)
             SeedRandom(uint32_t(options.seed));
         StartLevel(int16_t(options.level), 0);
