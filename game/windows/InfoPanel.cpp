@@ -106,7 +106,7 @@ void CounterImages(uint16_t value, uint16_t flags, int16_t images[3])
     images[2] = int16_t(units);
 }
 
-void UpdateInfoPanel(uint16_t flags)
+void ShowInfoPanel(uint16_t flags)
 {
     if (flags & InfoTime) {
         const int16_t seconds = LevelCounters.SecondsLeft;
@@ -134,7 +134,6 @@ void UpdateInfoPanel(uint16_t flags)
         else
             HideHintWindow();
     }
-    InventoryChanged = 0;
 }
 
 void ShowHintWindow()
