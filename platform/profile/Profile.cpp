@@ -36,6 +36,7 @@ struct Line {
 struct Profile {
     std::vector<Line> lines;
     bool crlf = true;  // line end to write: that of the file's first line, CR LF for a new file
+    bool unended = false;  // the file's last line as read has no line end
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -97,6 +98,7 @@ void Parse(const std::string& content, Profile& profile, bool keepText)
         else
             line.text = std::string();
         profile.lines.push_back(std::move(line));
+        profile.unended = !ended;
         pos = end + 1;
     }
 }
@@ -308,6 +310,38 @@ struct Change {
 
 enum class Effect { None, InPlace, Moved };  // Moved: lines came or went, so their places changed
 
+// A line made by a write, ended as the file's lines are ended at the time of the write.
+Line Made(const Profile& profile, std::string text)
+{
+    Line line = Classify(std::move(text));
+    line.raw = line.text + (profile.crlf ? "\r\n" : "\n");
+    return line;
+}
+
+// Brings the lines to what reading their file back after a save would give, so that the next write
+// of a batch acts as it would after a save of its own: the last line of the file as read, when it
+// had no line end and is no longer last, has one now; and the line end to write is that of the
+// new first line.
+void Settle(Profile& profile)
+{
+    auto& lines = profile.lines;
+    if (profile.unended) {
+        size_t i = lines.size();
+        while (i > 0 && lines[i - 1].raw.back() == '\n') --i;
+        if (i > 0 && i < lines.size())
+            lines[i - 1].raw += profile.crlf ? "\r\n" : "\n";
+        profile.unended = i > 0 && i == lines.size();
+    }
+    if (lines.empty() || lines[0].raw.empty() || lines[0].raw.back() != '\n') {
+        profile.crlf = true;
+        return;
+    }
+    const std::string& first = lines[0].raw;
+    size_t end = first.size() - 1;
+    while (end > 0 && first[end - 1] == '\0') --end;
+    profile.crlf = end > 0 && first[end - 1] == '\r';
+}
+
 // Makes one write on the lines, finding names as Index does, in the first section of the name.
 Effect Apply(Profile& profile, const Change& change)
 {
@@ -338,7 +372,7 @@ Effect Apply(Profile& profile, const Change& change)
     }
     std::string clean = change.value;
     std::erase_if(clean, [](char c) { return c == '\r' || c == '\n'; });
-    Line line = Classify(change.key + "=" + clean);
+    Line line = Made(profile, change.key + "=" + clean);
     if (entry >= 0) {
         lines[static_cast<size_t>(entry)] = std::move(line);
         return Effect::InPlace;
@@ -350,8 +384,8 @@ Effect Apply(Profile& profile, const Change& change)
         lines.insert(lines.begin() + static_cast<long>(at), std::move(line));
     } else {
         if (!lines.empty() && !lines.back().blank)
-            lines.push_back(Classify(""));
-        lines.push_back(Classify("[" + change.section + "]"));
+            lines.push_back(Made(profile, ""));
+        lines.push_back(Made(profile, "[" + change.section + "]"));
         lines.push_back(std::move(line));
     }
     return Effect::Moved;
@@ -360,19 +394,7 @@ Effect Apply(Profile& profile, const Change& change)
 std::string Serialized(const Profile& profile)
 {
     std::string content;
-    const char* eol = profile.crlf ? "\r\n" : "\n";
-    for (size_t i = 0; i < profile.lines.size(); ++i) {
-        const Line& line = profile.lines[i];
-        if (line.raw.empty()) {
-            content += line.text;
-            content += eol;
-        } else {
-            content += line.raw;
-            // The file's last line may have had no line end; one now follows it.
-            if (line.raw.back() != '\n' && i + 1 < profile.lines.size())
-                content += eol;
-        }
-    }
+    for (const Line& line : profile.lines) content += line.raw;  // each settled after its write
     return content;
 }
 
@@ -806,7 +828,12 @@ bool Commit(const std::string& path, const std::vector<Change>& changes)
     if (loaded < 0)
         return false;  // never replace a file that could not be read
     bool changed = false;
-    for (const Change& change : changes) changed = Apply(profile, change) != Effect::None || changed;
+    for (const Change& change : changes) {
+        if (Apply(profile, change) == Effect::None)
+            continue;
+        changed = true;
+        Settle(profile);
+    }
     if (!changed)
         return true;
     bool ok = Save(target, profile, loaded > 0 ? &st : nullptr, lock);

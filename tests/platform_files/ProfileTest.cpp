@@ -800,6 +800,38 @@ TEST_F(Profile, ABatchIsOneSaveThatLeavesWhatSeparateWritesLeave)
     EXPECT_FALSE(std::filesystem::exists(dir.windir() + "/none.ini"));
 }
 
+TEST_F(Profile, ABatchEndsLinesAsSeparateSavesWould)
+{
+    // Each save ends the lines it writes as the file's first line ends at that time, and gives the
+    // last line its end once another follows it.
+    struct Write {
+        const char *section, *key, *value;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Write> writes;
+    } cases[] = {
+        {"a last line without its end, then a section added and removed",
+         "x"s,
+         {{"S", "k", "v"}, {"S", nullptr, nullptr}}},
+        {"the first line's end changes with the first section",
+         "[A]\nk=1\n[B]\r\nk=2\r\n",
+         {{"A", nullptr, nullptr}, {"B", "n", "3"}, {"C", "m", "4"}}},
+        {"NUL bytes in the first line's end", "[A]\r\0\n"s, {{"A", "k", "1"}, {"B", "j", "2"}}},
+    };
+    for (const Case& c : cases) {
+        Given(c.text);
+        for (const Write& w : c.writes) WritePrivateProfileString(w.section, w.key, w.value, "test.ini");
+        const std::string separate = Now();
+        Given(c.text);
+        ProfileBatch batch;
+        for (const Write& w : c.writes) WritePrivateProfileString(w.section, w.key, w.value, "test.ini");
+        EXPECT_TRUE(batch.End());
+        EXPECT_EQ(Now(), separate) << c.what;
+    }
+}
+
 TEST_F(Profile, ABatchIsSavedWholeOrNotAtAll)
 {
     // The second write would take the file past the limit: the first is not saved either.
