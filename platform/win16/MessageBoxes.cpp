@@ -72,7 +72,7 @@ int RunBox(QMessageBox* box, HWND owner, HWND topHandle)
 {
     box->setWindowModality(Qt::ApplicationModal);
     int result = 0;
-    QObject::connect(box, &QMessageBox::finished, [&result, box](int) {
+    const QMetaObject::Connection answered = QObject::connect(box, &QMessageBox::finished, [&result, box](int) {
         QAbstractButton* b = box->clickedButton();
         auto sb = b ? box->standardButton(b) : QMessageBox::NoButton;
         for (auto& [i, s] : ToolkitButtons)
@@ -86,10 +86,12 @@ int RunBox(QMessageBox* box, HWND owner, HWND topHandle)
     // The box goes with its owner, should the owner be destroyed meanwhile.
     QPointer<QMessageBox> alive(box);
     RunModal([&] { return result != 0 || !alive || (topHandle && !Win(topHandle)); }, owner);
-    if (alive) {
-        QObject::disconnect(alive, nullptr, nullptr, nullptr);
+    // Only the answer's own connection goes: the toolkit's accessibility cache follows the box's
+    // destruction through a connection of its own, and a stale entry would hide the next box
+    // that the allocator places at the same address.
+    QObject::disconnect(answered);
+    if (alive)
         DeleteLater(alive);
-    }
     CollectDestroyedWidgets();
     return result;
 }

@@ -2,6 +2,7 @@
 // the keyboard goes when they close. Its own program, as the layer never leaves scripted mode.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -176,6 +178,59 @@ TEST_F(Toolkit, ClosedDialogsAndBoxesLeaveNoWidgetBehind)
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), tops);
     EXPECT_EQ(int(QApplication::allWidgets().size()), all);
     EXPECT_EQ(TopWidget("Probe"), nullptr);
+}
+
+// The texts of an accessible object and of everything under it.
+void AccessibleTexts(QAccessibleInterface* a, std::vector<std::string>* out)
+{
+    if (!a || !a->isValid())
+        return;
+    for (auto t : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+        if (QString s = a->text(t); !s.isEmpty())
+            out->push_back(s.toStdString());
+    for (int i = 0; i < a->childCount(); ++i) AccessibleTexts(a->child(i), out);
+}
+
+// What an accessibility client finds of the window that is up, looking down from the
+// application: empty when the window is not in the tree.
+std::vector<std::string> FoundInTree(QWidget* window)
+{
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    std::vector<std::string> texts;
+    for (int i = 0; app && i < app->childCount(); ++i)
+        if (QAccessibleInterface* c = app->child(i); c && c->isValid() && c->object() == window)
+            AccessibleTexts(c, &texts);
+    return texts;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& t)
+{
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+}
+
+TEST_F(Toolkit, EveryBoxAndDialogIsInTheAccessibilityTreeWithItsTextsAndButtons)
+{
+    constexpr int Cycles = 60;
+    int boxes = 0, dialogs = 0;
+    for (int i = 0; i < Cycles; ++i) {
+        const std::string text = "That is not a valid level number. " + std::to_string(i);
+        WhenUp([&boxes, text](QWidget* box) {
+            auto found = FoundInTree(box);
+            boxes += Has(found, "Quibbix") && Has(found, text) && Has(found, "OK");
+            static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+        });
+        ASSERT_EQ(MessageBox(window, text.c_str(), "Quibbix", MB_OK | MB_ICONEXCLAMATION), IDOK);
+        WhenUp([&dialogs](QWidget* dlg) {
+            auto found = FoundInTree(dlg);
+            dialogs += Has(found, "Probe") && Has(found, "Level") && Has(found, "OK") && Has(found, "Cancel");
+            for (QPushButton* b : dlg->findChildren<QPushButton*>())
+                if (b->text() == "Cancel")
+                    b->click();
+        });
+        ASSERT_EQ(DialogBox(0, "DLG_PROBE", window, ProbeProc), IDCANCEL);
+    }
+    EXPECT_EQ(boxes, Cycles);
+    EXPECT_EQ(dialogs, Cycles);
 }
 
 TEST_F(Toolkit, DestroyWindowLeavesNothingOnceTheLoopRuns)
