@@ -1,6 +1,7 @@
 // Message boxes and the beep. A box disables its owner's top-level window while it is up and runs
 // a modal loop; in scripted mode the script answers it.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -49,10 +50,26 @@ QMessageBox* NewBox(Window* top, LPCSTR text, LPCSTR caption, UINT type)
     return box;
 }
 
+// A box without a Cancel button, and not OK alone, has no answer for Esc or the close box. The
+// toolkit would pick one of its buttons for them (No, Abort), so both are taken away here.
+class NoEscape : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close) {
+            e->ignore();
+            return true;
+        }
+        return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape;
+    }
+};
+
 void AddButtons(QMessageBox* box, UINT type)
 {
     int kind = BoxKind(type);
     int def = DefaultMessageBoxAnswer(type);
+    bool escapes = false;
     for (int id : ButtonSets[kind]) {
         if (!id)
             continue;
@@ -61,9 +78,15 @@ void AddButtons(QMessageBox* box, UINT type)
                 QPushButton* pb = box->addButton(b);
                 if (id == def)
                     box->setDefaultButton(pb);
-                if (id == IDCANCEL || (kind == 0 && id == IDOK))
+                if (id == IDCANCEL || (kind == 0 && id == IDOK)) {
                     box->setEscapeButton(pb);
+                    escapes = true;
+                }
             }
+    }
+    if (!escapes) {
+        box->installEventFilter(new NoEscape(box));
+        box->setWindowFlag(Qt::WindowCloseButtonHint, false);
     }
 }
 

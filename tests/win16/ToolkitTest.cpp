@@ -233,6 +233,64 @@ TEST_F(Toolkit, EveryBoxAndDialogIsInTheAccessibilityTreeWithItsTextsAndButtons)
     EXPECT_EQ(dialogs, Cycles);
 }
 
+void SendKey(QWidget* to, int key)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier), up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &down);
+    QApplication::sendEvent(to, &up);
+}
+
+// Esc and the close box answer a box with a Cancel button, or with OK alone; any other box keeps
+// waiting for one of its buttons. Return presses the button with the focus.
+TEST_F(Toolkit, MessageBoxesTakeEscOnlyWithCancelOrOkAlone)
+{
+    struct Case {
+        UINT type;
+        int tabs;  // moves of the focus before the key
+        int key;
+        int answer;
+    } cases[] = {
+        {MB_OK, 0, Qt::Key_Escape, IDOK},
+        {MB_OKCANCEL, 0, Qt::Key_Escape, IDCANCEL},
+        {MB_YESNOCANCEL, 0, Qt::Key_Escape, IDCANCEL},
+        {MB_RETRYCANCEL, 0, Qt::Key_Escape, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, 0, Qt::Key_Escape, 0},
+        {MB_YESNO | MB_DEFBUTTON2, 0, Qt::Key_Escape, 0},
+        {MB_ABORTRETRYIGNORE, 0, Qt::Key_Escape, 0},
+        {MB_YESNO, 0, Qt::Key_Return, IDYES},
+        {MB_YESNO, 1, Qt::Key_Return, IDNO},
+        {MB_OKCANCEL, 1, Qt::Key_Return, IDCANCEL},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, 0, Qt::Key_Return, IDNO},
+        {MB_ABORTRETRYIGNORE, 2, Qt::Key_Return, IDIGNORE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", tabs " << c.tabs << ", key " << c.key);
+        bool closed = true;
+        WhenUp([&c, &closed](QWidget* box) {
+            for (int i = 0; i < c.tabs; ++i) SendKey(QApplication::focusWidget(), Qt::Key_Tab);
+            SendKey(QApplication::focusWidget(), c.key);
+            if (c.answer)
+                return;
+            QCloseEvent close;
+            QApplication::sendEvent(box, &close);
+            // Still up: answer it with Yes or Retry once the loop has had its turn.
+            WhenUp([&closed, box](QWidget* still) {
+                closed = still != box;
+                auto* m = static_cast<QMessageBox*>(still);
+                (m->button(QMessageBox::Yes) ? m->button(QMessageBox::Yes) : m->button(QMessageBox::Retry))
+                    ->click();
+            });
+        });
+        int answer = MessageBox(window, "Is this what you want?", "Quibbix", c.type);
+        if (c.answer) {
+            EXPECT_EQ(answer, c.answer);
+        } else {
+            EXPECT_FALSE(closed);
+            EXPECT_EQ(answer, (c.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDRETRY);
+        }
+    }
+}
+
 TEST_F(Toolkit, DestroyWindowLeavesNothingOnceTheLoopRuns)
 {
     HWND other = CreateWindow("MainTestClass", "Other", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
