@@ -224,6 +224,8 @@ QRect DluRect(int x, int y, int cx, int cy);
 void CreateControlWidget(Window* dlg, Window* c, const DlgItemDef& def, QWidget* parent, const QRect& r);
 void ApplyControlColors(Window* dlg);
 LRESULT ControlWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void InstallDialogKeys(HWND dialog, QWidget* w);  // Escape and Return on w act on the dialog
+// Escape and Return on w act on the dialog; w's focus is control's (0: the dialog's client area).
+void InstallDialogKeys(HWND dialog, HWND control, QWidget* w);
+void ShowDefaultFrame(HWND dialog);  // the default button's heavy frame where the focus says
 
 }  // namespace w16

@@ -22,14 +22,16 @@
 
 namespace {
 
+constexpr int GoId = 103;
 const DlgItemDef Items[] = {
     {"EDIT", "", 101, 10, 10, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
     {"STATIC", "Level", 100, 10, 30, 100, 8, SS_LEFT},
     {"LISTBOX", "", 102, 10, 40, 100, 40, LBS_NOTIFY},
     {"BUTTON", "OK", IDOK, 10, 90, 40, 14, BS_DEFPUSHBUTTON},
     {"BUTTON", "Cancel", IDCANCEL, 60, 90, 40, 14, BS_PUSHBUTTON},
+    {"BUTTON", "Go", GoId, 110, 90, 40, 14, BS_PUSHBUTTON},
 };
-const DlgTemplateDef Template = {DS_MODALFRAME | WS_CAPTION, 0, 0, 160, 110, "Probe", "Helv", 8, Items, 5};
+const DlgTemplateDef Template = {DS_MODALFRAME | WS_CAPTION, 0, 0, 160, 110, "Probe", "Helv", 8, Items, 6};
 const MenuItemDef Menu[] = {
     {MF_POPUP | MF_END, 0, "&Game"},
     {0, 116, "&Pause\tF3"},
@@ -98,7 +100,7 @@ BOOL ProbeProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         });
         return TRUE;
     }
-    if (wParam == IDOK || wParam == IDCANCEL)
+    if (wParam == IDOK || wParam == IDCANCEL || wParam == GoId)
         EndDialog(dlg, int(wParam));
     return TRUE;
 }
@@ -288,6 +290,55 @@ TEST_F(Toolkit, MessageBoxesTakeEscOnlyWithCancelOrOkAlone)
             EXPECT_FALSE(closed);
             EXPECT_EQ(answer, (c.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDRETRY);
         }
+    }
+}
+
+// The text of the dialog's button that shows the heavy frame of the default button, checked in
+// its pixels too; "" when none does or more than one.
+std::string FramedButton(QWidget* dlg)
+{
+    std::string framed;
+    int count = 0;
+    for (QPushButton* b : dlg->findChildren<QPushButton*>()) {
+        QImage img = b->grab().toImage();
+        bool black = (img.pixel(0, img.height() / 2) & 0xFFFFFF) == 0 &&
+                     (img.pixel(img.width() / 2, 0) & 0xFFFFFF) == 0;
+        EXPECT_EQ(black, b->isDefault()) << b->text().toStdString();
+        if (b->isDefault())
+            framed = b->text().toStdString(), ++count;
+    }
+    return count == 1 ? framed : "";
+}
+
+// The probe's tab stops in order: the edit (where the keyboard starts), the list, OK (the default
+// button), Cancel and Go.
+TEST_F(Toolkit, ReturnPressesTheFocusedPushButtonElseTheDefaultOne)
+{
+    struct Case {
+        int tabs;
+        int key;
+        const char* framed;  // before the key
+        int result;
+    } cases[] = {
+        {0, Qt::Key_Return, "OK", IDOK},     {1, Qt::Key_Return, "OK", IDOK},
+        {2, Qt::Key_Return, "OK", IDOK},     {3, Qt::Key_Return, "Cancel", IDCANCEL},
+        {4, Qt::Key_Return, "Go", GoId},     {5, Qt::Key_Return, "OK", IDOK},
+        {0, Qt::Key_Enter, "OK", IDOK},      {3, Qt::Key_Enter, "Cancel", IDCANCEL},
+        {0, Qt::Key_Escape, "OK", IDCANCEL}, {2, Qt::Key_Escape, "OK", IDCANCEL},
+        {4, Qt::Key_Escape, "Go", IDCANCEL}, {4, Qt::Key_Space, "Go", GoId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tabs << " tabs, key " << c.key);
+        std::string framed, atStart;
+        WhenUp([&](QWidget* dlg) {
+            atStart = FramedButton(dlg);
+            for (int i = 0; i < c.tabs; ++i) SendKey(QApplication::focusWidget(), Qt::Key_Tab);
+            framed = FramedButton(dlg);
+            SendKey(QApplication::focusWidget(), c.key);
+        });
+        EXPECT_EQ(DialogBox(0, "DLG_PROBE", window, ProbeProc), c.result);
+        EXPECT_EQ(atStart, "OK") << "the default button's frame while the edit has the focus";
+        EXPECT_EQ(framed, c.framed);
     }
 }
 
