@@ -83,6 +83,7 @@ static Window* NewDialogWindow(HWND h, const DlgTemplateDef& t, HWND owner)
     S().windows[h] = std::move(win);
     S().order.push_back(h);
     CreateTopWidget(d, true);
+    SetModalFrame(d->top, t.style & WS_SYSMENU);
     // Tab runs through the controls alone, from the last back to the first.
     d->top->client->setFocusPolicy(Qt::NoFocus);
     return d;

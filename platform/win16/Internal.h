@@ -215,6 +215,9 @@ void DeleteLater(QWidget* w);  // deleted by CollectDestroyedWidgets
 void CreateTopWidget(Window* w, bool dialog);
 void ShowTop(Window* w, int cmd);
 void SetTopTitle(Window* w);
+// The modal frame of dialogs and boxes (Frames.cpp): caption, system menu, the close box when
+// closeBox, fixed size, no minimize or maximize box.
+void SetModalFrame(QWidget* top, bool closeBox);
 void ActivateTop(Window* w);
 
 // Dialog controls (DialogControls.cpp). A dialog unit is a quarter of the base width, an eighth

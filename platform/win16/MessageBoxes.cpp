@@ -40,6 +40,8 @@ QMessageBox::Icon BoxIcon(UINT type)
 QMessageBox* NewBox(Window* top, LPCSTR text, LPCSTR caption, UINT type)
 {
     auto* box = new QMessageBox(top && top->top ? top->top : nullptr);
+    // First: the box's modality sets its window flags anew, and with them its frame.
+    box->setWindowModality(Qt::ApplicationModal);
     box->setWindowTitle(FromCp(caption ? caption : "Error"));
     // The light-grey ground of the programs' own dialogs.
     QPalette ground = box->palette();
@@ -84,16 +86,14 @@ void AddButtons(QMessageBox* box, UINT type)
                 }
             }
     }
-    if (!escapes) {
+    if (!escapes)
         box->installEventFilter(new NoEscape(box));
-        box->setWindowFlag(Qt::WindowCloseButtonHint, false);
-    }
+    SetModalFrame(box, escapes);
 }
 
 // Shows the box and runs the modal loop until it is answered; 0 when it went unanswered.
 int RunBox(QMessageBox* box, HWND owner, HWND topHandle)
 {
-    box->setWindowModality(Qt::ApplicationModal);
     int result = 0;
     const QMetaObject::Connection answered = QObject::connect(box, &QMessageBox::finished, [&result, box](int) {
         QAbstractButton* b = box->clickedButton();

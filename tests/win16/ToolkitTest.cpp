@@ -31,7 +31,8 @@ const DlgItemDef Items[] = {
     {"BUTTON", "Cancel", IDCANCEL, 60, 90, 40, 14, BS_PUSHBUTTON},
     {"BUTTON", "Go", GoId, 110, 90, 40, 14, BS_PUSHBUTTON},
 };
-const DlgTemplateDef Template = {DS_MODALFRAME | WS_CAPTION, 0, 0, 160, 110, "Probe", "Helv", 8, Items, 6};
+const DlgTemplateDef Template = {
+    DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 160, 110, "Probe", "Helv", 8, Items, 6};
 const MenuItemDef Menu[] = {
     {MF_POPUP | MF_END, 0, "&Game"},
     {0, 116, "&Pause\tF3"},
@@ -339,6 +340,47 @@ TEST_F(Toolkit, ReturnPressesTheFocusedPushButtonElseTheDefaultOne)
         EXPECT_EQ(DialogBox(0, "DLG_PROBE", window, ProbeProc), c.result);
         EXPECT_EQ(atStart, "OK") << "the default button's frame while the edit has the focus";
         EXPECT_EQ(framed, c.framed);
+    }
+}
+
+// The modal frame: a caption and a system menu, a close box where Esc has an answer, no minimize
+// or maximize box, and a fixed size.
+TEST_F(Toolkit, DialogsAndBoxesHaveTheModalFrame)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> run;
+        bool closeBox;
+    };
+    const Case cases[] = {
+        {"a dialog", [](HWND w) { DialogBox(0, "DLG_PROBE", w, ProbeProc); }, true},
+        {"an OK box", [](HWND w) { MessageBox(w, "That is not a valid level number.", "Quibbix", MB_OK); }, true},
+        {"a Yes/No box",
+         [](HWND w) { MessageBox(w, "Is this what you want?", "Quibbix", MB_YESNO | MB_ICONQUESTION); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qt::WindowFlags flags;
+        QSize size, min, max;
+        WhenUp([&](QWidget* modal) {
+            flags = modal->windowFlags();
+            size = modal->size();
+            min = modal->minimumSize();
+            max = modal->maximumSize();
+            for (QPushButton* b : modal->findChildren<QPushButton*>())
+                if (b->text() == "Cancel" || b->text() == "&Yes" || b->text() == "&OK" || b->text() == "OK")
+                    return b->click();
+        });
+        c.run(window);
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "only the buttons asked for";
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), c.closeBox);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(size.isEmpty());
+        EXPECT_EQ(min, size);
+        EXPECT_EQ(max, size);
     }
 }
 
