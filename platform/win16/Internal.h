@@ -215,6 +215,9 @@ void DeleteLater(QWidget* w);  // deleted by CollectDestroyedWidgets
 void CreateTopWidget(Window* w, bool dialog);
 void ShowTop(Window* w, int cmd);
 void SetTopTitle(Window* w);
+// The modal frame of dialogs and boxes (Frames.cpp): caption, system menu, the close box when
+// closeBox, fixed size, no minimize or maximize box.
+void SetModalFrame(QWidget* top, bool closeBox);
 void ActivateTop(Window* w);
 
 // Dialog controls (DialogControls.cpp). A dialog unit is a quarter of the base width, an eighth
@@ -224,6 +227,8 @@ QRect DluRect(int x, int y, int cx, int cy);
 void CreateControlWidget(Window* dlg, Window* c, const DlgItemDef& def, QWidget* parent, const QRect& r);
 void ApplyControlColors(Window* dlg);
 LRESULT ControlWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void InstallDialogKeys(HWND dialog, QWidget* w);  // Escape and Return on w act on the dialog
+// Escape and Return on w act on the dialog; w's focus is control's (0: the dialog's client area).
+void InstallDialogKeys(HWND dialog, HWND control, QWidget* w);
+void ShowDefaultFrame(HWND dialog);  // the default button's heavy frame where the focus says
 
 }  // namespace w16

@@ -418,6 +418,9 @@ HWND SetFocus(HWND hwnd)
             SendMessage(old, WM_KILLFOCUS, hwnd, 0);
         if (Win(hwnd))
             SendMessage(hwnd, WM_SETFOCUS, old, 0);
+        for (HWND h : {old, hwnd})
+            if (Window* c = Win(h); c && c->ctl != CtlKind::None)
+                ShowDefaultFrame(c->parent);
     }
     return old;
 }
