@@ -201,7 +201,7 @@ TEST_F(SoundTest, FirstRunWritesEveryDefaultInOneSaveInTheOrderOfTheWrites)
     SetProfileSaveHook(nullptr);
     EXPECT_EQ(g_saves, 1);
     std::string expected = "[Quibbix]\r\n";
-    for (int sound = 0; sound < SoundCount; ++sound)
+    for (int sound = 0; sound < SoundEffectCount; ++sound)
         expected += std::string(SoundKeyName(sound)) + "=" + DefaultSoundFile(sound) + "\r\n";
     expected += "Number of Midi Files=3\r\nMidiFile0=quib01.mid\r\nMidiFile1=quib02.mid\r\n";
     expected += "MidiFile2=" + home.string() + "\\canyon.mid\r\n";
