@@ -59,15 +59,7 @@ void DoubleClick(HWND hwnd, int x, int y)
     Post(hwnd, dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(WORD(x), WORD(y)));
     Post(hwnd, WM_LBUTTONUP, 0, MAKELONG(WORD(x), WORD(y)));
 }
-void Activate(bool active)
-{
-    if (active == S().appActive)
-        return;
-    S().appActive = active;
-    for (auto& [h, w] : S().windows)
-        if (!w->parent && !w->isDialog)
-            Post(h, WM_ACTIVATEAPP, active ? 1 : 0, 0);
-}
+void Activate(bool active) { ChangeAppActivation(active); }
 void Minimize(HWND top) { Post(top, WM_SYSCOMMAND, SC_MINIMIZE, 0); }
 void Restore(HWND top) { Post(top, WM_SYSCOMMAND, SC_RESTORE, 0); }
 void Close(HWND top) { Post(top, WM_SYSCOMMAND, SC_CLOSE, 0); }
