@@ -222,6 +222,7 @@ TEST_F(Keyboard, AltF10AndAltKeysAreSystemKeysForTheMenuBar)
         std::function<void(Keyboard&)> keys;
         std::vector<WPARAM> downs, ups;  // the system keys' messages
         bool menuMode;  // the menu bar holds the keyboard afterwards
+        int leave = Qt::Key_Escape;  // the key on the bar that leaves menu mode
     };
     const Case cases[] = {
         {"Alt alone",
@@ -230,6 +231,12 @@ TEST_F(Keyboard, AltF10AndAltKeysAreSystemKeysForTheMenuBar)
          {VK_MENU},
          true},
         {"F10", [](Keyboard& t) { Tap(t.client, Qt::Key_F10); }, {VK_F10}, {VK_F10}, true},
+        {"F10, left by F10",
+         [](Keyboard& t) { Tap(t.client, Qt::Key_F10); },
+         {VK_F10},
+         {VK_F10},
+         true,
+         Qt::Key_F10},
         {"Alt+F3",
          [](Keyboard& t) {
              Send(t.client, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
@@ -251,9 +258,12 @@ TEST_F(Keyboard, AltF10AndAltKeysAreSystemKeysForTheMenuBar)
         EXPECT_TRUE(Seen(WM_KEYDOWN).empty()) << "the window's key handler sees none of them";
         EXPECT_TRUE(Seen(WM_COMMAND).empty()) << "no accelerator has Alt";
         EXPECT_EQ(bar->hasFocus(), c.menuMode);
-        // Esc leaves menu mode; then a plain F3 is the accelerator again.
+        // Leaving menu mode gives the keys back: a plain F3 is the accelerator again.
+        seen.clear();
         if (bar->hasFocus())
-            Tap(bar, Qt::Key_Escape);
+            Tap(bar, c.leave, c.leave == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier);
+        Run();
+        EXPECT_TRUE(seen.empty()) << "the keys that leave menu mode are the bar's";
         Run();
         ASSERT_TRUE(client->hasFocus());
         seen.clear();
