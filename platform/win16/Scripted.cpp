@@ -32,8 +32,18 @@ static HWND KeyWindow()
     return S().active;
 }
 
-void KeyDown(int vk, bool repeat) { Post(KeyWindow(), WM_KEYDOWN, WPARAM(vk), MAKELONG(1, repeat ? 0x4000 : 0)); }
-void KeyUp(int vk) { Post(KeyWindow(), WM_KEYUP, WPARAM(vk), MAKELONG(1, 0xC000)); }
+// Alt, F10 and keys with Alt held come as system keys, as from the real keyboard.
+static bool altHeld = false;
+static void PostKey(int vk, bool down, WORD flags)
+{
+    if (vk == VK_MENU)
+        altHeld = down;
+    bool sys = vk == VK_MENU || vk == VK_F10 || altHeld;
+    UINT m = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    Post(KeyWindow(), m, WPARAM(vk), MAKELONG(1, flags | (altHeld ? 0x2000 : 0)));
+}
+void KeyDown(int vk, bool repeat) { PostKey(vk, true, repeat ? 0x4000 : 0); }
+void KeyUp(int vk) { PostKey(vk, false, 0xC000); }
 void Key(int vk)
 {
     KeyDown(vk);
@@ -190,6 +200,7 @@ void Reset()
     S().focus = S().active = S().capture = 0;
     S().appActive = false;
     S().keys.fill(0);
+    altHeld = false;
     S().repeatKey = 0;
     S().answers.clear();
     S().modalLog.clear();
