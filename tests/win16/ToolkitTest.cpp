@@ -18,6 +18,7 @@
 
 #include "Resources.h"
 #include "Scripted.h"
+#include "ToolkitLoop.h"
 #include "win16.h"
 
 namespace {
@@ -136,23 +137,8 @@ protected:
         DestroyWindow(window);
         Settle();
     }
-    // Lets the toolkit and the layer's loop run until nothing is waiting.
-    static void Settle()
-    {
-        MSG m;
-        for (int i = 0; i < 50; ++i)
-            while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
-            }
-    }
-    static QWidget* TopWidget(const char* title)
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == title)
-                return w;
-        return nullptr;
-    }
+    static void Settle() { RunLayerLoop(); }
+    static QWidget* TopWidget(const char* title) { return TopLevelTitled(title); }
     // The widget that takes the keyboard for the main window: its client area.
     static QWidget* MainClient()
     {
