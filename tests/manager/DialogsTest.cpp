@@ -7,6 +7,7 @@
 #include "OptionsUnit.h"
 #include "registry/Registry.h"
 #include "ui_EXEStatsUnit.h"
+#include "ui_MainUnit.h"
 #include "ui_FilePropertiesUnit.h"
 #include "ui_OptionsUnit.h"
 
@@ -138,7 +139,7 @@ class Forms : public ManagerTest {};
 TEST_F(Forms, TheQxlOfferKeepsEachOfItsLinesOnOneLine)
 {
     Start();
-    MainForm->FShowRenameDlg = true;
+    SetOption(&TManagerSettings::FShowRenameDlg, true);
     Answers = {mrCancel};
     Open(MakeSet("Offer.dat", {TestRecord{}}));
     ASSERT_EQ(Messages.size(), 1u);
@@ -251,15 +252,15 @@ TEST_F(DialogKeys, OptionsKeepsItsEditsOnEscAndSavesThemOnReturn)
                 EXPECT_TRUE(StaysOpen(dialog, control, Qt::Key_Escape)) << control->objectName().toStdString();
             EXPECT_EQ(FromQ(ui.Pavo->text()), "/typed/Pavo.exe") << "the edits are kept";
             EXPECT_TRUE(ui.StartSel->isChecked());
-            EXPECT_EQ(MainForm->FProgPaths[1], "") << "and not saved";
+            EXPECT_EQ(MainForm->Settings().FProgPaths[1], "") << "and not saved";
             EXPECT_FALSE(StaysOpen(dialog, ui.Pavo, Qt::Key_Return)) << "Return presses \"&Save\"";
         });
     };
     RunHandler([] { MainForm->OptionsButtonClick(); });
     EXPECT_EQ(ModalForms, std::vector<std::string>{"TOptions"});
     EXPECT_TRUE(Messages.empty());
-    EXPECT_EQ(MainForm->FProgPaths[1], "/typed/Pavo.exe");
-    EXPECT_TRUE(MainForm->FStartSel);
+    EXPECT_EQ(MainForm->Settings().FProgPaths[1], "/typed/Pavo.exe");
+    EXPECT_TRUE(MainForm->Settings().FStartSel);
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("SOFTWARE\\QXTools\\QXLM\\Paths", false));
     EXPECT_EQ(reg.ReadString("Pavo"), "/typed/Pavo.exe");
@@ -279,7 +280,7 @@ TEST_F(DialogKeys, FilePropertiesStaysOnEscAndReturnPressesOk)
         });
         return result;
     };
-    RunHandler([] { MainForm->FileProperties->trigger(); });
+    RunHandler([] { MainForm->ui->FileProperties->trigger(); });
     EXPECT_EQ(ModalForms, std::vector<std::string>{"TFilePropertiesForm"});
     EXPECT_EQ(result, QDialog::Accepted);
 }
