@@ -1,12 +1,12 @@
 // The keys and frames of the manager's forms, as their users know them from the old platform.
 #pragma once
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QPushButton>
 
 // Esc in a dialog presses its cancel button; these dialogs have none, so the key closes nothing
@@ -31,45 +31,56 @@ inline void KeepOpenOnEscape(QDialog* dialog) { dialog->installEventFilter(new E
 // one drawn as the default: the form's default button while another control has the focus, a push
 // button while it has the focus. Qt's own rule for this (auto-default buttons) would make the first
 // such button of a dialog without a default button its default, so the forms' buttons are not
-// auto-default and this filter keeps the marks.
+// auto-default and this object keeps the marks, following the focus within the form (a pop-up menu,
+// a message box or another window taking the focus leaves them as they are).
 class FocusedButtonTakesReturn : public QObject {
 public:
-    FocusedButtonTakesReturn(QWidget* form, QPushButton* defaultButton) : QObject(form), FDefault(defaultButton) {}
+    FocusedButtonTakesReturn(QWidget* form, QPushButton* defaultButton)
+        : QObject(form), FForm(form), FDefault(defaultButton)
+    {
+        for (QPushButton* button : form->findChildren<QPushButton*>())
+            if (button->window() == form) {
+                button->setAutoDefault(false);
+                FButtons << button;
+            }
+        Mark(nullptr);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now->window() == FForm)
+                Mark(qobject_cast<QPushButton*>(now));
+        });
+        // Every showing starts from the form's own default button.
+        form->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* button = static_cast<QPushButton*>(watched);
-        // A pop-up menu that the button opens leaves the mark where it is.
-        const auto moved = [event] { return static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason; };
-        if (event->type() == QEvent::FocusIn && moved()) {
-            // A push button that is the default one presses itself on Return.
-            button->setDefault(true);
-            if (FDefault && FDefault != button)
-                FDefault->setDefault(false);
-        } else if (event->type() == QEvent::FocusOut && moved()) {
-            if (button != FDefault)
-                button->setDefault(false);
-            if (FDefault)
-                FDefault->setDefault(true);
-        }
+        if (watched == FForm && event->type() == QEvent::Hide)
+            Mark(nullptr);
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QPointer<QPushButton> FDefault;
+    // A push button that is the default one presses itself on Return.
+    void Mark(QPushButton* focused)
+    {
+        QPushButton* marked = FButtons.contains(focused) ? focused : FDefault;
+        for (QPushButton* button : FButtons)
+            if (button != marked)
+                button->setDefault(false);
+        if (marked)
+            marked->setDefault(true);
+    }
+
+    QWidget* FForm;
+    QPushButton* FDefault;
+    QList<QPushButton*> FButtons;
 };
 
 // Gives every push button of the form the Return key while it has the focus; defaultButton (or
 // none) is the form's own default button.
 inline void PressFocusedButtonOnReturn(QWidget* form, QPushButton* defaultButton)
 {
-    auto* filter = new FocusedButtonTakesReturn(form, defaultButton);
-    for (QPushButton* button : form->findChildren<QPushButton*>()) {
-        button->setAutoDefault(false);
-        button->installEventFilter(filter);
-    }
-    if (defaultButton)
-        defaultButton->setDefault(true);
+    new FocusedButtonTakesReturn(form, defaultButton);
 }
 
 // The frame of the manager's dialogs: a caption with a system menu and a close box only, at the
