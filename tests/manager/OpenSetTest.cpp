@@ -11,6 +11,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 
+#include <cerrno>
+
 namespace {
 
 TestRecord Level(uint16_t n, std::vector<TestField> fields, uint16_t time = 100, uint16_t quibs = 3)
@@ -127,6 +129,37 @@ TEST_F(OpenSet, AMissingFileShowsFileNotFoundAndKeepsThePathForRefresh)
     Open((Dir / "gone.qxl").string());
     EXPECT_EQ(LastMessage(), "File not found.");
     EXPECT_EQ(MainForm->CurrentFile(), (Dir / "gone.qxl").string());
+}
+
+// The reader takes the file whole, as it stands, or refuses it with the file error of the open.
+TEST_F(OpenSet, TheReaderTakesEachFileWholeOrRefusesIt)
+{
+    std::string large(6 << 20, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = char(i * 7 + i / 4099);
+    WriteFile(Dir / "large.qxl", large);
+    WriteFile(Dir / "empty.qxl", "");
+    WriteFile(Dir / "five.qxl", "\xAC\xAA\x02\x00\x01");
+    fs::create_directory(Dir / "folder.qxl");
+    const struct {
+        std::string Name;
+        std::string Bytes;  // what the reader holds
+        int Error;  // or the error it raises
+    } cases[] = {
+        {"large.qxl", large, 0},  {"empty.qxl", "", 0},       {"five.qxl", "\xAC\xAA\x02\x00\x01", 0},
+        {"gone.qxl", "", ENOENT}, {"folder.qxl", "", EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            TDatReader file((Dir / c.Name).string());
+            EXPECT_EQ(c.Error, 0) << "read without the file error";
+            ASSERT_EQ(file.Size(), c.Bytes.size());
+            EXPECT_TRUE(file.ReadBytes(file.Size()) == c.Bytes);
+            EXPECT_THROW(file.ReadByte(), EInOutError) << "nothing beyond the end";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.Code, c.Error);
+        }
+    }
 }
 
 TEST_F(OpenSet, ShowsProgressValuesAsTheLevelPanelsDo)
