@@ -84,7 +84,8 @@ inline void PressFocusedButtonOnReturn(QWidget* form, QPushButton* defaultButton
 }
 
 // The frame of the manager's dialogs: a caption with a system menu and a close box only, at the
-// form's fixed size, so that no window manager offers to minimize, maximize or resize them.
+// form's fixed size. The window manager is told so (no minimize or maximize function, minimum size
+// equal to maximum); which buttons it then draws is its own rule.
 inline void SetDialogFrame(QDialog* dialog)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
