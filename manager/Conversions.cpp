@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "process/Process.h"
-#include "text/Cp1252.h"
+#include "Process.h"
+#include "Cp1252.h"
 
 #include <cctype>
 

@@ -1,9 +1,9 @@
 #include "DatFile.h"
 
 #include "Conversions.h"
-#include "files/Files.h"
-#include "process/Process.h"
-#include "profile/Profile.h"
+#include "Files.h"
+#include "Process.h"
+#include "Profile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "HTMLHelpUnit.h"
 
 #include "Dialogs.h"
-#include "process/Process.h"
+#include "Process.h"
 
 #include <QEvent>
 #include <QWidget>

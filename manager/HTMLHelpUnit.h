@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Conversions.h"
-#include "htmlhelp/htmlhelp.h"
+#include "htmlhelp.h"
 
 #include <QObject>
 

@@ -8,9 +8,9 @@
 #include "HTMLHelpUnit.h"
 #include "OptionsUnit.h"
 #include "ProgramImages.h"
-#include "process/Process.h"
-#include "profile/Profile.h"
-#include "registry/Registry.h"
+#include "Process.h"
+#include "Profile.h"
+#include "Registry.h"
 #include "ui_MainUnit.h"
 
 #include <QAbstractListModel>

@@ -4,7 +4,7 @@
 #include "DialogKeys.h"
 #include "Dialogs.h"
 #include "MainUnit.h"
-#include "registry/Registry.h"
+#include "Registry.h"
 #include "ui_MainUnit.h"
 #include "ui_OptionsUnit.h"
 

@@ -1,7 +1,7 @@
 #include "Programs.h"
 
 #include "Conversions.h"
-#include "process/Process.h"
+#include "Process.h"
 
 #include <qx_program_layout.h>
 

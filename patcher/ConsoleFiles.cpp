@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/Files.h"
+#include "Files.h"
 
 namespace quibfix {
 

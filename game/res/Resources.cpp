@@ -1,6 +1,6 @@
 // The program's resources: the menu and its accelerators, the dialog templates and the strings.
 // The pictures are embedded from the generated art (Pictures.cpp, written at build time).
-#include "Resources.h"
+#include "ResourceTable.h"
 #include "ResourceIds.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "board/GameState.h"
 #include "board/Observers.h"
-#include "mmsystem/mmsystem.h"
+#include "mmsystem.h"
 #include "settings/Settings.h"
 #include "windows/Shell.h"
 

@@ -21,7 +21,7 @@
 #include <map>
 #include <string>
 
-#include "files/Files.h"
+#include "Files.h"
 
 namespace {
 

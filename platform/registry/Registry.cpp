@@ -1,6 +1,6 @@
 #include "Registry.h"
 
-#include "profile/Profile.h"
+#include "Profile.h"
 
 #include <cerrno>
 #include <cstdlib>

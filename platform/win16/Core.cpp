@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Internal.h"
-#include "text/Cp1252.h"
+#include "Cp1252.h"
 
 namespace w16 {
 

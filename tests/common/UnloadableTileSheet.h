@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Resources.h"
+#include "ResourceTable.h"
 #include "win16.h"
 
 class UnloadableTileSheet {

@@ -1,7 +1,7 @@
 #include <map>
 
 #include "FlowWorld.h"
-#include "Resources.h"
+#include "ResourceTable.h"
 #include "board/GameState.h"
 #include "flow/Flow.h"
 #include "form/BindingPlaces.h"

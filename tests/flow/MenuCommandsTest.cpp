@@ -3,7 +3,7 @@
 
 #include "FakeMultimedia.h"
 #include "FlowWorld.h"
-#include "Resources.h"
+#include "ResourceTable.h"
 #include "UnloadableTileSheet.h"
 #include "board/GameState.h"
 #include "board/Observers.h"

@@ -1,6 +1,6 @@
 #include "Conversions.h"
 #include "DatFile.h"
-#include "process/Process.h"
+#include "Process.h"
 
 #include <gtest/gtest.h>
 

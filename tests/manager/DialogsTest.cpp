@@ -5,7 +5,7 @@
 #include "FilePropertiesUnit.h"
 #include "ManagerFixture.h"
 #include "OptionsUnit.h"
-#include "registry/Registry.h"
+#include "Registry.h"
 #include "ui_EXEStatsUnit.h"
 #include "ui_MainUnit.h"
 #include "ui_FilePropertiesUnit.h"

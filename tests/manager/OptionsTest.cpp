@@ -2,7 +2,7 @@
 // buttons that follow the defaults.
 #include "ManagerFixture.h"
 #include "OptionsUnit.h"
-#include "registry/Registry.h"
+#include "Registry.h"
 #include "ui_MainUnit.h"
 #include "ui_OptionsUnit.h"
 

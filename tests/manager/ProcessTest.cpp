@@ -1,5 +1,5 @@
 // The platform's file operations and program start as the manager uses them.
-#include "process/Process.h"
+#include "Process.h"
 
 #include "ManagerFixture.h"
 

@@ -17,7 +17,7 @@
 
 #include "Profile.h"
 #include "TempDir.h"
-#include "registry/Registry.h"
+#include "Registry.h"
 
 using namespace std::string_literals;
 

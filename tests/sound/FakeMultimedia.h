@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mmsystem/mmsystem.h"
+#include "mmsystem.h"
 
 struct FakeMultimedia {
     // What the library answers.

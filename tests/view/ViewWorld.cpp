@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include "Resources.h"
+#include "ResourceTable.h"
 #include "ScratchFolder.h"
 #include "Scripted.h"
 #include "board/Inventory.h"

@@ -1,7 +1,7 @@
 // Loading the tile sheet of each colour mode, with or without the digit images.
 #include <gtest/gtest.h>
 
-#include "Resources.h"
+#include "ResourceTable.h"
 #include "ViewWorld.h"
 #include "Scripted.h"
 #include "windows/InfoPanel.h"

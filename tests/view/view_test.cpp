@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Resources.h"
+#include "ResourceTable.h"
 #include "Scripted.h"
 #include "ViewWorld.h"
 #include "board/GameState.h"

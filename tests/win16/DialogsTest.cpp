@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Fixture.h"
-#include "Resources.h"
+#include "ResourceTable.h"
 
 namespace {
 

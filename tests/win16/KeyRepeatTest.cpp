@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "Fixture.h"
-#include "Resources.h"
+#include "ResourceTable.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "Resources.h"
+#include "ResourceTable.h"
 #include "Scripted.h"
 #include "ToolkitLoop.h"
 #include "plxaux.h"

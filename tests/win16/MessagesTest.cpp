@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "Fixture.h"
-#include "Resources.h"
+#include "ResourceTable.h"
 
 namespace {
 

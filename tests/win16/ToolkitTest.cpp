@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Resources.h"
+#include "ResourceTable.h"
 #include "Scripted.h"
 #include "ToolkitLoop.h"
 #include "win16.h"
