@@ -77,6 +77,7 @@ void EnsureApp()
     if (S().scripted && !getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QApplication* app = new QApplication(argc, argv);
+    ToolkitStarted();
     app->setQuitOnLastWindowClosed(false);
     // The plain look of the platform these programs come from (Style.cpp).
     if (QStyle* classic = CreateClassicStyle())
@@ -195,10 +196,11 @@ void InflateRect(RECT* r, int dx, int dy)
 
 // ---------------------------------------------------------------------------------------------
 // Entry.
-int RunWinMain(int argc, char** argv, WINMAINPROC winMain)
+int RunWinMain(int argc, char** argv, WINMAINPROC winMain, std::initializer_list<LPCSTR> preload)
 {
     if (!ScriptFromEnvironment() || !DisplayFromEnvironment())
         return 2;
+    PreloadModules(std::vector<std::string>(preload.begin(), preload.end()));
     EnsureApp();
     if (!S().instance)
         S().instance = NewHandle(Kind::Instance);
@@ -212,5 +214,7 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain)
     int show = SW_SHOWNORMAL;
     if (const char* s = getenv("QX_SHOW_COMMAND"))
         show = atoi(s);
-    return winMain(S().instance, 0, cmd.data(), show);
+    int code = winMain(S().instance, 0, cmd.data(), show);
+    JoinModulePreload();
+    return code;
 }

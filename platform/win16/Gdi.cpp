@@ -1116,6 +1116,45 @@ HBITMAP LoadBitmap(HINSTANCE, LPCSTR name)
     return NewObj(Kind::Bitmap, o);
 }
 
+// An icon file's first picture: a device-independent bitmap whose header counts the colour rows
+// and the mask rows together, then the colour rows, then the mask (1 = transparent).
+static QImage IconFileToImage(const void* data, size_t size)
+{
+    auto* p = static_cast<const uint8_t*>(data);
+    auto le = [p](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = v << 8 | p[at + size_t(i)];
+        return v;
+    };
+    if (!data || size < 6 + 16 || le(0, 2) != 0 || le(2, 2) != 1 || le(4, 2) < 1)
+        return {};
+    uint32_t at = le(18, 4), length = le(14, 4);
+    if (at >= size || length > size - at || length < 40)
+        return {};
+    std::vector<uint8_t> dib(p + at, p + at + length);
+    auto* info = reinterpret_cast<BITMAPINFO*>(dib.data());
+    BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biSize != 40 || h.biWidth <= 0 || h.biWidth > 256 || h.biHeight <= 0 || h.biHeight > 512 ||
+        h.biHeight % 2 != 0 || h.biBitCount > 8)
+        return {};
+    int w = int(h.biWidth), ht = int(h.biHeight) / 2;
+    size_t colours = h.biClrUsed ? h.biClrUsed : size_t(1) << h.biBitCount;
+    size_t colourRow = size_t((w * h.biBitCount + 31) / 32) * 4, maskRow = size_t((w + 31) / 32) * 4;
+    size_t bitsAt = 40 + 4 * colours, maskAt = bitsAt + colourRow * size_t(ht);
+    if (colours > 256 || maskAt + maskRow * size_t(ht) > dib.size())
+        return {};
+    h.biHeight = ht;
+    QImage image = DibToImage(info, dib.data() + bitsAt, nullptr).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const uint8_t* mask = dib.data() + maskAt + maskRow * size_t(ht - 1 - y);
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            if (mask[x / 8] >> (7 - x % 8) & 1)
+                line[x] = 0;
+    }
+    return image;
+}
+
 HICON LoadIcon(HINSTANCE instance, LPCSTR name)
 {
     if (!instance)
@@ -1131,7 +1170,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name)
     GdiObj o;
     o.image = BmpFileToImage(r->data, r->size, &o.bitsPixel);
     if (o.image.isNull())
-        o.image = QImage::fromData(static_cast<const uchar*>(r->data), int(r->size));
+        o.image = IconFileToImage(r->data, r->size);
     Objs()[h] = o;
     Objs()[h].kind = Kind::Icon;
     return h;
