@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CrowdedLevel.h"
+#include "ScratchFolder.h"
 #include "board/GameState.h"
 #include "windows/Shell.h"
 #include "windows/View.h"
@@ -32,23 +33,25 @@ bool CreateWindows(HINSTANCE instance)
     DetectDisplay(1);
     constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     GameWindows& w = Windows;
+    InfoPanelWindows& panel = PanelWindows;
     RECT r;
-    SetRect(&r, 0, 0, 2 * LeftMargin + 448, 2 * TopMargin + 288);
+    SetRect(&r, 0, 0, 2 * View.LeftMargin + 448, 2 * View.TopMargin + 288);
     AdjustWindowRect(&r, style, MainMenu != 0);
     w.MainWindow = CreateWindow("MainClass", "Quibbix", style, 0, 0, r.right - r.left, r.bottom - r.top, 0,
                                 MainMenu, instance, nullptr);
     if (!w.MainWindow)
         return false;
-    w.BoardWindow =
-        Child("BoardClass", WS_CHILD | WS_VISIBLE, LeftMargin, TopMargin, 288, 288, w.MainWindow, BoardWindowId);
-    w.InfoWindow = Child("InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307, TopMargin - 6,
-                         154, 300, w.MainWindow, InfoWindowId);
-    w.LevelCounterWindow = Child("CounterClass", counter, 45, 34, 55, 29, w.InfoWindow, LevelCounterId);
-    w.TimeCounterWindow = Child("CounterClass", counter, 45, 96, 55, 29, w.InfoWindow, TimeCounterId);
-    w.QuibsCounterWindow = Child("CounterClass", counter, 45, 186, 55, 29, w.InfoWindow, QuibsCounterId);
-    w.InventoryWindow = Child("InventoryClass", counter, 13, 221, 128, 64, w.InfoWindow, InventoryWindowId);
-    if (!w.BoardWindow || !w.InfoWindow || !w.LevelCounterWindow || !w.TimeCounterWindow ||
-        !w.QuibsCounterWindow || !w.InventoryWindow)
+    w.BoardWindow = Child("BoardClass", WS_CHILD | WS_VISIBLE, View.LeftMargin, View.TopMargin, 288, 288,
+                          w.MainWindow, BoardWindowId);
+    panel.InfoWindow = Child("InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, View.LeftMargin + 307,
+                             View.TopMargin - 6, 154, 300, w.MainWindow, InfoWindowId);
+    panel.LevelCounterWindow = Child("CounterClass", counter, 45, 34, 55, 29, panel.InfoWindow, LevelCounterId);
+    panel.TimeCounterWindow = Child("CounterClass", counter, 45, 96, 55, 29, panel.InfoWindow, TimeCounterId);
+    panel.QuibsCounterWindow = Child("CounterClass", counter, 45, 186, 55, 29, panel.InfoWindow, QuibsCounterId);
+    panel.InventoryWindow =
+        Child("InventoryClass", counter, 13, 221, 128, 64, panel.InfoWindow, InventoryWindowId);
+    if (!w.BoardWindow || !panel.InfoWindow || !panel.LevelCounterWindow || !panel.TimeCounterWindow ||
+        !panel.QuibsCounterWindow || !panel.InventoryWindow)
         return false;
     ShowWindow(w.MainWindow, SW_SHOWNORMAL);
     UpdateWindow(w.MainWindow);
@@ -74,10 +77,11 @@ int BenchMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // A settings folder of its own, so that no real settings file is read or written.
-    char folder[] = "/tmp/qx-bench-XXXXXX";
-    if (mkdtemp(folder))
-        setenv("WINDIR", folder, 1);
+    // A settings folder of its own, removed at the end, so that no real settings file is read or
+    // written.
+    const ScratchFolder folder("qx-bench-");
+    setenv("WINDIR", folder.string().c_str(), 1);
+    KeepToolkitRuntimeIn(folder);
     benchArgc = argc;
     benchArgv = argv;
     char* programArgs[] = {argv[0], nullptr};

@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -171,9 +173,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_start: cannot watch the display's root window\n");
         return 1;
     }
-    std::error_code ec;
-    fs::path temp = fs::temp_directory_path(ec);
-    std::string pattern = (ec ? fs::path("/tmp") : temp) / "bench_start.XXXXXX";
+    const ScratchFolder runtime("bench_start-runtime.");
+    KeepToolkitRuntimeIn(runtime);
     std::vector<std::string> env = {"QT_QPA_PLATFORM=xcb"};
     if (!std::getenv("SDL_DISKAUDIOFILE"))
         env.push_back("SDL_DISKAUDIOFILE=/dev/null");
@@ -184,17 +185,11 @@ int main(int argc, char** argv)
     std::vector<double> bare, started;
     bool failed = false;
     for (int i = 0; i <= runs && !failed; ++i) {
-        std::vector<char> windir(pattern.begin(), pattern.end());
-        windir.push_back('\0');
-        if (!mkdtemp(windir.data())) {
-            std::perror("bench_start");
-            return 1;
-        }
+        const ScratchFolder windir("bench_start.");  // a first start's empty Windows folder
         std::vector<std::string> gameEnv = env;
-        gameEnv.push_back(std::string("WINDIR=") + windir.data());
+        gameEnv.push_back("WINDIR=" + windir.string());
         double b = TimeToMap(watch, bareArgs, "", env);
         double g = TimeToMap(watch, gameArgs, gameFolder, gameEnv);
-        fs::remove_all(windir.data(), ec);
         failed = b < 0 || g < 0;
         if (i > 0) {  // the first pair warms the caches
             bare.push_back(b);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace layout = qx_program_layout;
 
@@ -57,26 +58,21 @@ std::vector<std::string> ProgramArguments(int program, const StartRequest& r)
 
 namespace {
 
-// Writes each place of a copy at its offset; the file is closed whatever happens.
+// Writes each place of a copy at its offset, through the descriptor of the copy being made.
 class TPlaceWriter {
 public:
-    explicit TPlaceWriter(const std::string& path) : FFile(std::fopen(path.c_str(), "r+b"))
-    {
-        if (!FFile)
-            throw EInOutError(errno);
-    }
-    ~TPlaceWriter()
-    {
-        if (FFile)
-            std::fclose(FFile);
-    }
+    explicit TPlaceWriter(const TTempFile& copy) : FFd(copy.Descriptor()) {}
     void Write(uint32_t offset, const void* bytes, size_t count)
     {
-        if (std::fseek(FFile, long(offset), SEEK_SET) != 0)
-            throw EInOutError(errno ? errno : EIO);
-        errno = 0;
-        if (std::fwrite(bytes, 1, count, FFile) != count)
-            throw EInOutError(errno ? errno : EIO);
+        const char* at = static_cast<const char*>(bytes);
+        for (size_t done = 0; done < count;) {
+            ssize_t put = pwrite(FFd, at + done, count - done, off_t(offset + done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                throw EInOutError(put < 0 ? errno : EIO);
+            done += size_t(put);
+        }
     }
     void Text(uint32_t offset, const std::string& text) { Write(offset, text.data(), text.size()); }
     void Zeros(uint32_t offset, size_t count) { Write(offset, std::string(count, '\0').data(), count); }
@@ -85,16 +81,9 @@ public:
         unsigned char bytes[2] = {uint8_t(value & 0xFF), uint8_t(value >> 8)};
         Write(offset, bytes, 2);
     }
-    void Close()
-    {
-        FILE* f = FFile;
-        FFile = nullptr;
-        if (std::fclose(f) != 0)
-            throw EInOutError(errno ? errno : EIO);
-    }
 
 private:
-    FILE* FFile;
+    int FFd;
 };
 
 void CheckTemp(const TTempFile& temp)
@@ -116,8 +105,8 @@ void MakePlayCopy(const std::string& game, const std::string& target, const std:
 {
     TTempFile temp(target);
     CheckTemp(temp);
-    Check(CopyFileOver(game, temp.Path()));
-    TPlaceWriter w(temp.Path());
+    Check(temp.CopyFrom(game));
+    TPlaceWriter w(temp);
     const std::string data("QXT_Data\0", 9);
     w.Zeros(layout::DataFileNameFieldOffset, 9);
     w.Text(layout::DataFileNameFieldOffset, data);
@@ -131,7 +120,6 @@ void MakePlayCopy(const std::string& game, const std::string& target, const std:
     w.Level(layout::LastLevelValue1Offset, levelCount);
     w.Level(layout::LastLevelValue2Offset, levelCount);
     w.Level(layout::LastLevelValue3Offset, levelCount);
-    w.Close();
     Check(temp.Commit());
 }
 
@@ -139,8 +127,8 @@ void MakeBoundCopy(const std::string& source, const std::string& target, const B
 {
     TTempFile temp(target);
     CheckTemp(temp);
-    Check(CopyFileOver(source, temp.Path()));
-    TPlaceWriter w(temp.Path());
+    Check(temp.CopyFrom(source));
+    TPlaceWriter w(temp);
     // A name and its zero byte never exceed the field: 11 + 1 and 9 + 1 bytes.
     w.Write(layout::SettingsFileNameFieldOffset, d.SettingsFileName.substr(0, 11).c_str(),
             std::min<size_t>(d.SettingsFileName.size(), 11) + 1);
@@ -151,7 +139,6 @@ void MakeBoundCopy(const std::string& source, const std::string& target, const B
     w.Level(layout::LastLevelValue1Offset, d.LastLevel);
     w.Level(layout::LastLevelValue2Offset, d.LastLevel);
     w.Level(layout::LastLevelValue3Offset, d.LastLevel);
-    w.Close();
     Check(temp.Commit());
 }
 

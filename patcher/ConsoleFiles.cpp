@@ -111,6 +111,41 @@ bool namesSameFile(std::FILE* stream, const char* name)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+MadeFile madeFileOf(std::FILE* stream)
+{
+    struct stat st;
+    const int fd = stream == nullptr ? -1 : fileno(stream);
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+        return {};
+    return {st.st_dev, st.st_ino, true};
+}
+
+bool stillNames(const char* name, const MadeFile& made)
+{
+    struct stat st;
+    return made.known && lstat(localName(name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+           st.st_dev == made.device && st.st_ino == made.inode;
+}
+
+bool writeInPlace(std::FILE*& stream)
+{
+    const int fd = fileno(stream);
+    const int status = fd < 0 ? -1 : fcntl(fd, F_GETFL);
+    if (status < 0 || fflush(stream) != 0 || fcntl(fd, F_SETFL, status & ~O_APPEND) != 0)
+        return false;
+    // A new stream on the same open file: stdio keeps appending on a stream opened for it.
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    std::FILE* f = copy < 0 ? nullptr : fdopen(copy, "wb");
+    if (f == nullptr) {
+        if (copy >= 0)
+            close(copy);
+        return false;
+    }
+    std::fclose(stream);
+    stream = f;
+    return true;
+}
+
 void copyPermissions(std::FILE* written, const char* replaced, std::FILE* model)
 {
     struct stat target;

@@ -3,6 +3,8 @@
 // by component, as the game's own file layer does.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -34,6 +36,26 @@ std::string localName(const char* name);
 
 // True when name designates the very file that the open stream reads (the same inode).
 bool namesSameFile(std::FILE* stream, const char* name);
+
+// A file this program made, known by its device and inode.
+struct MadeFile {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+};
+
+// The file open in stream, when it is a regular file with one link; else an unknown one.
+MadeFile madeFileOf(std::FILE* stream);
+
+// True when name still designates the file made: a regular file, no symbolic link, with the same
+// device and inode and no other name. Whatever was swapped in under the name since, or a second
+// name given to the file, makes it no longer ours to name as written, to remove or to rename.
+bool stillNames(const char* name, const MadeFile& made);
+
+// Makes the stream of a file created for appending write where it is positioned, through the same
+// open file, as the places of a program file are written at their offsets. False when that cannot
+// be had; the stream is then still the one given.
+bool writeInPlace(std::FILE*& stream);
 
 // Gives the regular file open in `written` the permission bits (read, write, execute) of the file
 // named `replaced`, or, when that is null or names no file, those of the file open in `model`.

@@ -87,59 +87,77 @@ std::FILE* memoryStream(std::vector<unsigned char>& bytes)
 
 enum class Outcome { Success, Failure, FellBack };
 
-// Writes the output file in place. When the output is the input file, the input is read whole
-// before the output is emptied. Whatever the output held before is kept in memory and put back if
-// the writing fails; a file that this run created is removed instead.
+// Removes a file this run made, when its name still designates it.
+void removeMade(Patcher& p, const char* name)
+{
+    if (stillNames(name, p.made))
+        p.files.remove(name);
+}
+
+// Writes the output file in place. A file that getOutFile made is written through the stream its
+// creation opened, never opened again by name: something else may lie under the name by now. An
+// existing file is opened by name; when it is the input file, the input is read whole before the
+// output is emptied. Whatever an existing file held before is kept in memory and put back if the
+// writing fails; a file that this run made is removed instead.
 Outcome writeDirectly(Patcher& p, const PatchTemplate& target)
 {
-    closeStream(p.outFile);
-
+    const bool made = p.outFileCreated && p.outFile != nullptr;
     std::vector<unsigned char> old;
     bool haveOld = false;
-    const bool sameAsInput = namesSameFile(p.inFile, p.outName);
-    if (sameAsInput) {
-        if (!readWholeStream(p.inFile, old)) {
-            say(p, "\nError writing to file %s! Program gives up!\n", p.outName);
-            return Outcome::Failure;
-        }
-        haveOld = true;
-    } else if (!p.outFileCreated) {
-        if (std::FILE* f = p.files.open(p.outName, "rb")) {
-            haveOld = readWholeStream(f, old);
-            std::fclose(f);
-        }
-    }
-
     std::FILE* source = p.inFile;
     std::FILE* copy = nullptr;
-    if (sameAsInput) {
-        copy = memoryStream(old);
-        if (copy == nullptr) {
+    if (made) {
+        if (!writeInPlace(p.outFile)) {
+            say(p, "\nError writing to file %s! Program gives up!\n", p.outName);
+            closeStream(p.outFile);
+            removeMade(p, p.outName);
+            return Outcome::Failure;
+        }
+    } else {
+        closeStream(p.outFile);
+        const bool sameAsInput = namesSameFile(p.inFile, p.outName);
+        if (sameAsInput) {
+            if (!readWholeStream(p.inFile, old)) {
+                say(p, "\nError writing to file %s! Program gives up!\n", p.outName);
+                return Outcome::Failure;
+            }
+            haveOld = true;
+        } else if (!p.outFileCreated) {
+            if (std::FILE* f = p.files.open(p.outName, "rb")) {
+                haveOld = readWholeStream(f, old);
+                std::fclose(f);
+            }
+        }
+        if (sameAsInput) {
+            copy = memoryStream(old);
+            if (copy == nullptr) {
+                say(p, "\nError writing to file %s! Program gives up!\n", p.outName);
+                return Outcome::Failure;
+            }
+            source = copy;
+        }
+        p.outFile = p.files.open(p.outName, "wb");
+        if (p.outFile == nullptr) {
+            if (copy != nullptr)
+                std::fclose(copy);
             say(p, "\nError writing to file %s! Program gives up!\n", p.outName);
             return Outcome::Failure;
         }
-        source = copy;
-    }
-
-    p.outFile = p.files.open(p.outName, "wb");
-    if (p.outFile == nullptr) {
-        if (copy != nullptr)
-            std::fclose(copy);
-        say(p, "\nError writing to file %s! Program gives up!\n", p.outName);
-        return Outcome::Failure;
     }
     // A file this run created replaces nothing: it takes the input file's permissions.
     copyPermissions(p.outFile, p.outFileCreated ? nullptr : p.outName, p.inFile);
     say(p, "\nWriting to file %s...", p.outName);
     int written = writePatchedFile(source, p.outFile, target);
+    // The file made is the output only while the name still designates it.
+    const bool named = !made || stillNames(p.outName, p.made);
     int closed = std::fclose(p.outFile);
     p.outFile = nullptr;
     if (copy != nullptr)
         std::fclose(copy);
-    if (written != 0 || closed != 0) {
+    if (written != 0 || closed != 0 || !named) {
         say(p, "\nError writing to file %s! Program gives up!\n", p.outName);
         if (p.outFileCreated)
-            p.files.remove(p.outName);
+            removeMade(p, p.outName);
         else if (haveOld)
             writeWholeFile(p, p.outName, old);
         return Outcome::Failure;
@@ -167,12 +185,14 @@ Outcome replaceThroughTempFile(Patcher& p, const PatchTemplate& target)
     copyPermissions(p.outFile, p.outName, p.inFile);
     say(p, "success!\nNow writing to temporary file %s...", p.tempName);
     int written = writePatchedFile(p.inFile, p.outFile, target);
+    // Written through the stream its creation opened; the name must still lead to that file.
+    const bool named = stillNames(p.tempName, p.made);
     int closed = std::fclose(p.outFile);
     p.outFile = nullptr;
-    if (written != 0 || closed != 0) {
+    if (written != 0 || closed != 0 || !named) {
         say(p, "\nError while writing to temporary file %s!\n", p.tempName);
         // An incomplete copy is of no use to anyone.
-        p.files.remove(p.tempName);
+        removeMade(p, p.tempName);
         return askDirectOverwrite(p, target);
     }
     say(p, "success!\nNow deleting your old %s file...", p.outName);
@@ -185,7 +205,9 @@ Outcome replaceThroughTempFile(Patcher& p, const PatchTemplate& target)
     } else {
         say(p, "success!\n");
         say(p, "And finally, renaming the new file %s to %s...", p.tempName, p.outName);
-        if (p.files.rename(p.tempName, finalName.c_str()) != 0)
+        // Only the file written takes the name, and the name must lead to it afterwards.
+        if (!stillNames(p.tempName, p.made) || p.files.rename(p.tempName, finalName.c_str()) != 0 ||
+            !stillNames(finalName.c_str(), p.made))
             say(p, "FAILED!\n");
         else
             moved = true;
@@ -266,8 +288,10 @@ int makeTempFile(Patcher& p)
         }
         // Created exclusively: a name that exists but cannot be read is never emptied.
         p.outFile = p.files.open(p.tempName, "wbx");
-        if (p.outFile != nullptr)
+        if (p.outFile != nullptr) {
+            p.made = madeFileOf(p.outFile);
             return 0;
+        }
     }
     return -1;
 }
@@ -378,6 +402,7 @@ int getOutFile(Patcher& p, const char* kindWord)
         p.outFile = p.files.open(p.outName, "abx");
         if (p.outFile != nullptr) {
             p.outFileCreated = true;
+            p.made = madeFileOf(p.outFile);
             return 0;
         }
         say(p, "\nTrouble creating new file %s. You must try a different pathname.\n", p.outName);

@@ -36,6 +36,9 @@ struct Patcher {
     std::FILE* outFile = nullptr;
     // Set by getOutFile when it made the output file itself (result 0).
     bool outFileCreated = false;
+    // The file that getOutFile or makeTempFile made last: only that file is written, removed or
+    // renamed under its name.
+    MadeFile made;
     int tempAttempts = 0;
     int nextTempNumber = 0;
 };

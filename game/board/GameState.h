@@ -73,6 +73,12 @@ inline constexpr int16_t TeleportListStep = 8;
 
 inline constexpr int MaxListedCreatures = 128;
 
+// Longest level title, hint and password, in characters; each text field holds one more byte for
+// its terminating zero.
+inline constexpr int TitleMaxLength = 63;
+inline constexpr int HintMaxLength = 127;
+inline constexpr int PasswordMaxLength = 9;
+
 // Zero-filled means "nothing": no lists, no hero, no level.
 struct GameState {
     TileCode TopLayer[BoardCells];
@@ -96,9 +102,9 @@ struct GameState {
     RecordList<TrapLink> TrapLinkList;
     RecordList<ClonerLink> ClonerLinkList;
     RecordList<CellPos> TeleportList;
-    char LevelTitle[64];
-    char LevelHint[128];
-    char LevelPassword[10];
+    char LevelTitle[TitleMaxLength + 1];
+    char LevelHint[HintMaxLength + 1];
+    char LevelPassword[PasswordMaxLength + 1];
     int16_t ViewOriginX, ViewOriginY;
     int16_t ViewWidth, ViewHeight;
     int16_t ViewShiftX, ViewShiftY;

@@ -21,6 +21,8 @@ constexpr uint8_t EdgeWest = 1 << FacingWest;
 constexpr uint8_t EdgeSouth = 1 << FacingSouth;
 constexpr uint8_t EdgeEast = 1 << FacingEast;
 
+}  // namespace
+
 uint8_t WalledEdges(TileCode code)
 {
     switch (code) {
@@ -36,6 +38,8 @@ uint8_t WalledEdges(TileCode code)
     default: return 0;
     }
 }
+
+namespace {
 
 bool IsEdgeTestCode(TileCode c) { return IsThinWallCode(c) || IsIceCornerCode(c); }
 

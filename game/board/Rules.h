@@ -64,6 +64,10 @@ uint16_t TileRuleWord(TileCode code, RuleMover mover);
 constexpr uint8_t RuleKindOf(uint16_t word) { return uint8_t(word & 0xFF); }
 constexpr uint8_t RuleResultOf(uint16_t word) { return uint8_t(word >> 8); }
 
+// The walled edges of a cell showing code, as bits 1 << Facing: one or two for the thin walls
+// and the ice corners, none for any other code.
+uint8_t WalledEdges(TileCode code);
+
 // 1 unless the step crosses a walled edge of a cell showing code: entering 1 tests coming in,
 // 0 going out.
 int16_t TestEdge(TileCode code, int16_t dx, int16_t dy, int16_t entering);

@@ -8,22 +8,20 @@
 
 #include <cstdint>
 
+#include "board/SoundEffects.h"
+
 // The platform's handles as the rules pass them back: plain 16-bit numbers, the same types that the
 // windowing layer's header gives them.
 using HWND = uint16_t;
 using HDC = uint16_t;
 
-// The shell's windows, made and destroyed by windows/Shell.cpp; 0 while a window does not exist.
-// The rules pass MainWindow and BoardWindow back as owners and targets of the calls below.
+// The main window and the board window, made and destroyed by windows/Shell.cpp; 0 while a window
+// does not exist. The rules pass them back as owners and targets of the calls below; the info
+// panel's windows are the screen side's alone (windows/Shell.h).
 // Plain handles: `Windows = {}` puts back the state before start-up.
 struct GameWindows {
     HWND MainWindow = 0;
     HWND BoardWindow = 0;
-    HWND InfoWindow = 0;
-    HWND LevelCounterWindow = 0;
-    HWND TimeCounterWindow = 0;
-    HWND QuibsCounterWindow = 0;
-    HWND InventoryWindow = 0;
 };
 extern GameWindows Windows;
 
@@ -111,27 +109,8 @@ int16_t ShowDeathMessage();
 
 // --- Sound (sound/Sound.cpp) ---
 
-// Sound effect numbers; each is named by its settings key.
-enum SoundNumber : int16_t {
-    PickUpToolSound = 0,
-    OpenDoorSound = 1,
-    QuibDeathSound = 2,
-    LevelCompleteSound = 3,
-    SocketSound = 4,
-    BlockedMoveSound = 5,
-    ThiefSound = 6,
-    SoundOnSound = 7,
-    PickUpQuibSound = 8,
-    SwitchSound = 9,
-    SplashSound = 10,
-    BombSound = 11,
-    TeleportSound = 12,
-    TickSound = 13,
-    QuibDeathByTimeSound = 14,
-};
-inline constexpr int16_t SoundEffectCount = 15;
-// Plays sound effect `sound` (0..14). interrupt non-zero cuts off a sound that is playing;
-// 0 plays only when none is.
+// Plays sound effect `sound` (a SoundNumber, board/SoundEffects.h). interrupt non-zero cuts off a
+// sound that is playing; 0 plays only when none is.
 void PlaySoundEffect(int16_t sound, int16_t interrupt);
 // Starts the music of `level`. Result 1 when a MIDI file is playing, else 0.
 int16_t PlayLevelMusic(int16_t level);

@@ -1,6 +1,6 @@
+#include "board/Screen.h"
 #include "dialogs/Dialogs.h"
 #include "plxaux.h"
-#include "windows/Shell.h"
 
 void RefuseEntry(HWND dialog, int field, const char* text, UINT icon)
 {

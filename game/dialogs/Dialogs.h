@@ -8,8 +8,6 @@
 
 // The level that passwords guard even when IgnorePasswords is on.
 inline constexpr int16_t PasswordGuardLevel = 145;
-// Passwords are compared on at most this many characters.
-inline constexpr int PasswordLength = 9;
 
 // The level's password from the bound level-set file (its first password field, at most 9
 // characters) into password (at least 10 bytes). 1 when found, else 0.

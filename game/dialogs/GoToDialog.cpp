@@ -4,7 +4,6 @@
 #include "dialogs/Dialogs.h"
 #include "levelset/LevelSet.h"
 #include "plxaux.h"
-#include "windows/MenuCommands.h"
 #include "windows/Shell.h"
 
 int16_t GoToChosenLevel = 0;
@@ -42,7 +41,7 @@ void OnOk(HWND dialog)
         Choose(dialog, int16_t(number));
         return;
     }
-    char password[PasswordLength + 1];
+    char password[PasswordMaxLength + 1];
     GetDlgItemText(dialog, GoToPasswordEditId, password, sizeof password);
     if (password[0] == '\0' && number == 0) {
         RefuseEntry(dialog, GoToLevelEditId, "You must enter a level and/or password.", MB_ICONEXCLAMATION);

@@ -10,7 +10,6 @@
 #include "play/Tick.h"
 #include "plxaux.h"
 #include "settings/Settings.h"
-#include "windows/MenuCommands.h"
 #include "windows/Shell.h"
 
 namespace {
@@ -52,7 +51,7 @@ private:
 // The password prompt in progress.
 struct Prompt {
     int16_t level = 0;
-    char expected[PasswordLength + 1] = "";
+    char expected[PasswordMaxLength + 1] = "";
 };
 Prompt g_prompt;
 
@@ -80,7 +79,7 @@ int16_t IsLevelOpen(int16_t level)
     // The record's password is read whole, so a long one edited into the file never matches by
     // its first characters alone.
     char stored[LevelProgressTextSize];
-    char password[PasswordLength + 1];
+    char password[PasswordMaxLength + 1];
     if (!ReadLevelProgress(level, stored, sizeof stored, nullptr, nullptr))
         return 0;
     if (!GetLevelPassword(level, password))
@@ -126,7 +125,7 @@ BOOL PASSWORDMSGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_COMMAND:
         if (wParam == IDOK) {
-            char typed[PasswordLength + 1];
+            char typed[PasswordMaxLength + 1];
             GetDlgItemText(dialog, PromptEditId, typed, sizeof typed);
             if (lstrcmpi(typed, g_prompt.expected) == 0) {
                 EndDialog(dialog, 1);
@@ -159,7 +158,7 @@ int16_t CheckGoToTarget(int16_t* level, const char* password)
             // Records are read one after the other; one that cannot be read ends the search.
             if (!reader.ReadArea(uint16_t(candidate)))
                 return 0;
-            char field[PasswordLength + 1];
+            char field[PasswordMaxLength + 1];
             for (int index = 0; reader.PasswordField(index, field); ++index) {
                 if (lstrcmpi(password, field) == 0) {
                     *level = int16_t(candidate);
@@ -173,6 +172,6 @@ int16_t CheckGoToTarget(int16_t* level, const char* password)
         return 1;
     if (ReadLevelProgress(*level, nullptr, 0, nullptr, nullptr))
         return 1;
-    char expected[PasswordLength + 1];
+    char expected[PasswordMaxLength + 1];
     return GetLevelPassword(*level, expected) && lstrcmpi(expected, password) == 0 ? 1 : 0;
 }

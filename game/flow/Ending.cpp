@@ -5,6 +5,7 @@
 #include "board/GameState.h"
 #include "flow/Flow.h"
 #include "form/BindingPlaces.h"
+#include "play/Mechanisms.h"
 #include "settings/Settings.h"
 #include "windows/Shell.h"
 #include "windows/View.h"
@@ -27,7 +28,8 @@ const char ClosingAdvice[] =
 
 void CopyCellTo(HDC dst, int x, int y, TileCode code, DWORD rop)
 {
-    BitBlt(dst, x, y, TileSize, TileSize, MemoryDC, TileSheetX(code), TileSheetY(code), rop);
+    const TileSheetPoint cell = TileSheetPosition(code);
+    BitBlt(dst, x, y, TileSize, TileSize, View.MemoryDC, cell.x, cell.y, rop);
 }
 
 void DrawEndingPicture(HDC dc)
@@ -35,9 +37,9 @@ void DrawEndingPicture(HDC dc)
     HBITMAP picture = LoadBitmap(ProgramInstance, "quibend");
     if (!picture)
         return;
-    HGDIOBJ previous = SelectObject(MemoryDC, picture);
-    BitBlt(dc, 0, 0, ViewPixels, ViewPixels, MemoryDC, 0, 0, SRCCOPY);
-    SelectObject(MemoryDC, previous);
+    HGDIOBJ previous = SelectObject(View.MemoryDC, picture);
+    BitBlt(dc, 0, 0, ViewPixels, ViewPixels, View.MemoryDC, 0, 0, SRCCOPY);
+    SelectObject(View.MemoryDC, previous);
     DeleteObject(picture);
 }
 
@@ -76,14 +78,14 @@ void StretchTile(HDC dc, int16_t x, int16_t y, int16_t width, int16_t height, Ti
 {
     TileCode source = top;
     if (bottom != 0 && IsMoverCode(top)) {
-        const int sx = TileSheetX(ScratchCell), sy = TileSheetY(ScratchCell);
-        CopyCellTo(MemoryDC, sx, sy, bottom, SRCCOPY);
-        CopyCellTo(MemoryDC, sx, sy, MoverMaskCell(top), SRCPAINT);
-        CopyCellTo(MemoryDC, sx, sy, MoverSpriteCell(top), SRCAND);
+        const TileSheetPoint scratch = TileSheetPosition(ScratchCell);
+        CopyCellTo(View.MemoryDC, scratch.x, scratch.y, bottom, SRCCOPY);
+        CopyCellTo(View.MemoryDC, scratch.x, scratch.y, MoverMaskCell(top), SRCPAINT);
+        CopyCellTo(View.MemoryDC, scratch.x, scratch.y, MoverSpriteCell(top), SRCAND);
         source = ScratchCell;
     }
-    StretchBlt(dc, x, y, width, height, MemoryDC, TileSheetX(source), TileSheetY(source), TileSize, TileSize,
-               SRCCOPY);
+    const TileSheetPoint cell = TileSheetPosition(source);
+    StretchBlt(dc, x, y, width, height, View.MemoryDC, cell.x, cell.y, TileSize, TileSize, SRCCOPY);
 }
 
 void PlayEnding(int16_t repaint)

@@ -178,11 +178,11 @@ uint16_t GetLevelCount()
 
 int DecodeLayerRle(const uint8_t* data, size_t length, uint8_t* layer)
 {
-    std::memset(layer, Floor, LayerCells);
+    std::memset(layer, Floor, BoardCells);
     auto cell = [](uint8_t code) { return code > HeroEast ? Wall : code; };
     int filled = 0;
     size_t pos = 0;
-    while (filled < LayerCells && pos < length) {
+    while (filled < BoardCells && pos < length) {
         uint8_t b = data[pos];
         if (b != 0xFF) {
             layer[filled++] = cell(b);
@@ -194,7 +194,7 @@ int DecodeLayerRle(const uint8_t* data, size_t length, uint8_t* layer)
         int count = data[pos + 1] == 0 ? 256 : data[pos + 1];
         uint8_t code = cell(data[pos + 2]);
         pos += 3;
-        while (count-- > 0 && filled < LayerCells) layer[filled++] = code;
+        while (count-- > 0 && filled < BoardCells) layer[filled++] = code;
     }
     return filled;
 }

@@ -11,32 +11,12 @@
 #include <cstdint>
 
 #include "Files.h"
+#include "levelset/LevelSetFormat.h"
 
-inline constexpr uint16_t LevelSetMagic = 0xAAAC;
-inline constexpr uint8_t PasswordScrambleByte = 0x99;
-
-inline constexpr int LayerCells = 1024;
-inline constexpr int TitleMaxLength = 63;
-inline constexpr int HintMaxLength = 127;
-inline constexpr int PasswordMaxLength = 9;
 inline constexpr int ListedCreatureMax = 127;
-inline constexpr uint16_t TrapLinkFileSize = 10;
-inline constexpr uint16_t ClonerLinkFileSize = 8;
 
 // Capacity that always holds a whole field area (its length is a 16-bit count).
 inline constexpr uint32_t FieldAreaMaxLength = 65535;
-
-enum LevelFieldType : uint8_t {
-    TimeLimitField = 1,
-    QuibsRequiredField = 2,
-    TitleField = 3,
-    TrapLinksField = 4,
-    ClonerLinksField = 5,
-    ScrambledPasswordField = 6,
-    HintField = 7,
-    PlainPasswordField = 8,
-    CreatureListField = 10,
-};
 
 // The number of levels of the bound level-set file; 0 when it cannot be opened or its header is
 // not valid.

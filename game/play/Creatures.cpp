@@ -33,6 +33,16 @@ void ReportPendingDeath()
     StartLevel(Game->Level, 1);
 }
 
+// A creature's step that does not happen: the presses of a push made before the entry was
+// refused, and the end of its slide.
+int16_t StepRefused(HDC dc, int16_t x, int16_t y, bool deferred, ButtonList& list)
+{
+    if (deferred)
+        PressRecordedButtons(dc, 0, &list);
+    StopSliderAt(x, y, MoverCreature);
+    return StepBlocked;
+}
+
 bool OnIce(int16_t x, int16_t y)
 {
     TileCode b = Bottom(x, y);
@@ -202,110 +212,97 @@ int16_t StepCreature(HDC dc, int16_t& x, int16_t& y, int16_t& dx, int16_t& dy, u
 {
     const bool deferred = FormSwitchOn(DeferredButtonPresses);
     ButtonList list;
-    const int16_t nx0 = int16_t(x + dx), ny0 = int16_t(y + dy);
-    int16_t nx = nx0, ny = ny0;
+    int16_t nx = int16_t(x + dx), ny = int16_t(y + dy);  // a teleport exit may replace it
     int16_t sdx = dx, sdy = dy;
     int16_t r = 0;
     bool gone = false;
 
     if (!IsOnBoard(x, y) || !IsOnBoard(nx, ny))
-        goto blocked;
+        return StepRefused(dc, x, y, deferred, list);
     if (!CanLeaveCell(x, y, dx, dy))
-        goto blocked;
-    {
-        const TileCode c = Top(x, y);
-        if (Top(nx, ny) == CoolingBlock && FormSwitchOn(CreaturePushes)) {
-            if (!IsCreatureOfKind(c, StraightOnlyCreature) && !IsCreatureOfKind(c, ChasingCreature))
-                goto blocked;
-            if (!PushBlock(dc, nx, ny, dx, dy, NoTile, &list))
-                goto blocked;
-        }
-        if (!CanCreatureEnter(c, nx, ny, dx, dy, &r))
-            goto blocked;
+        return StepRefused(dc, x, y, deferred, list);
 
-        switch (r) {
-        case CreatureCoversQuietly:
-        case CreatureCovers: Bottom(nx, ny) = Top(nx, ny); break;
-        case CreatureDies: gone = true; break;
-        case CreatureSlides:
-            GetSlideDirection(x, y, nx, ny, sdx, sdy, MoverCreature, code);
-            Bottom(nx, ny) = Top(nx, ny);
-            break;
-        case CreatureExplodes:
-            PlaySoundEffect(BombSound, 1);
-            code = Floor;
-            gone = true;
-            break;
-        case CreatureTrapped:
-            EnterTrap(nx, ny, x, y);
-            Bottom(nx, ny) = Top(nx, ny);
-            break;
-        case CreatureTeleported:
-            TeleportMover(dc, nx, ny, dx, dy, MoverCreature);
-            GetSlideDirection(x, y, nx, ny, sdx, sdy, MoverCreature, code);
-            Bottom(nx, ny) = Top(nx, ny);
-            r = CreatureSlides;
-            break;
-        default: break;
-        }
-        // A sliding creature that lands on anything but a slide tile stops sliding.
-        if (r != CreatureSlides && Game->SliderList.count != 0)
-            RemoveSlider(c, x, y, 2);
-
-        if (r != CreatureDies) {
-            Top(nx, ny) = code;
-            DrawCell(dc, nx, ny);
-        }
-        if (Bottom(x, y) != Cloner) {
-            Top(x, y) = Bottom(x, y);
-            Bottom(x, y) = Floor;
-        }
-        DrawCell(dc, x, y);
-
-        bool turnAround = false;
-        if (r == CreatureCovers) {
-            if (Bottom(nx, ny) == TurnAroundButton)
-                turnAround = true;
-            else
-                PressButton(dc, nx, ny, 0);
-        }
-        int16_t self = FindCreature(x, y);
-        if (self >= 0) {
-            MoverRecord& rec = Game->CreatureList[self];
-            MoveMover(Game->CreatureList, self, nx, ny);
-            rec.dx = sdx;
-            rec.dy = sdy;
-        }
-        if (turnAround) {
-            ReverseStraightOnlyCreatures(dc, 0);
-            if (self >= 0 && self < Game->CreatureList.count) {
-                sdx = Game->CreatureList[self].dx;
-                sdy = Game->CreatureList[self].dy;
-            }
-        }
-        if (deferred) {
-            PressRecordedButtons(dc, 0, &list);
-            if (self >= 0 && self < Game->CreatureList.count) {
-                sdx = Game->CreatureList[self].dx;
-                sdy = Game->CreatureList[self].dy;
-            }
-        }
-        if (!gone && IsAnyHeroCode(Bottom(nx, ny)))
-            Game->DeathReason = DeathByCreature;
-        x = nx;
-        y = ny;
-        dx = sdx;
-        dy = sdy;
-        return gone ? StepGone : StepMoved;
+    const TileCode c = Top(x, y);
+    if (Top(nx, ny) == CoolingBlock && FormSwitchOn(CreaturePushes)) {
+        if (!IsCreatureOfKind(c, StraightOnlyCreature) && !IsCreatureOfKind(c, ChasingCreature))
+            return StepRefused(dc, x, y, deferred, list);
+        if (!PushBlock(dc, nx, ny, dx, dy, NoTile, &list))
+            return StepRefused(dc, x, y, deferred, list);
     }
+    if (!CanCreatureEnter(c, nx, ny, dx, dy, &r))
+        return StepRefused(dc, x, y, deferred, list);
 
-blocked:
-    // A push may have happened before the entry was refused.
-    if (deferred)
+    switch (r) {
+    case CreatureCoversQuietly:
+    case CreatureCovers: Bottom(nx, ny) = Top(nx, ny); break;
+    case CreatureDies: gone = true; break;
+    case CreatureSlides:
+        GetSlideDirection(x, y, nx, ny, sdx, sdy, MoverCreature, code);
+        Bottom(nx, ny) = Top(nx, ny);
+        break;
+    case CreatureExplodes:
+        PlaySoundEffect(BombSound, 1);
+        code = Floor;
+        gone = true;
+        break;
+    case CreatureTrapped:
+        EnterTrap(nx, ny, x, y);
+        Bottom(nx, ny) = Top(nx, ny);
+        break;
+    case CreatureTeleported:
+        TeleportMover(dc, nx, ny, dx, dy, MoverCreature);
+        GetSlideDirection(x, y, nx, ny, sdx, sdy, MoverCreature, code);
+        Bottom(nx, ny) = Top(nx, ny);
+        r = CreatureSlides;
+        break;
+    default: break;
+    }
+    // A sliding creature that lands on anything but a slide tile stops sliding.
+    if (r != CreatureSlides && Game->SliderList.count != 0)
+        RemoveSlider(c, x, y, 2);
+
+    if (r != CreatureDies) {
+        Top(nx, ny) = code;
+        DrawCell(dc, nx, ny);
+    }
+    VacateCell(dc, x, y);
+
+    bool turnAround = false;
+    if (r == CreatureCovers) {
+        if (Bottom(nx, ny) == TurnAroundButton)
+            turnAround = true;
+        else
+            PressButton(dc, nx, ny, 0);
+    }
+    int16_t self = FindCreature(x, y);
+    if (self >= 0) {
+        MoverRecord& rec = Game->CreatureList[self];
+        MoveMover(Game->CreatureList, self, nx, ny);
+        rec.dx = sdx;
+        rec.dy = sdy;
+    }
+    // A turn-around or a press may turn it: its direction is read back from its record.
+    auto readBack = [&] {
+        if (self >= 0 && self < Game->CreatureList.count) {
+            sdx = Game->CreatureList[self].dx;
+            sdy = Game->CreatureList[self].dy;
+        }
+    };
+    if (turnAround) {
+        ReverseStraightOnlyCreatures(dc, 0);
+        readBack();
+    }
+    if (deferred) {
         PressRecordedButtons(dc, 0, &list);
-    if (Game->SliderList.count != 0 && IsOnBoard(x, y))
-        RemoveSlider(Top(x, y), x, y, 2);
-    return StepBlocked;
+        readBack();
+    }
+    if (!gone && IsAnyHeroCode(Bottom(nx, ny)))
+        Game->DeathReason = DeathByCreature;
+    x = nx;
+    y = ny;
+    dx = sdx;
+    dy = sdy;
+    return gone ? StepGone : StepMoved;
 }
 
 void MoveSliders(HDC dc)
@@ -353,7 +350,7 @@ void MoveSliders(HDC dc)
         } else {
             auto move = [&]() {
                 return deferred ? MoveObjectAndPress(dc, x, y, dx, dy, NoTile)
-                                : MoveObject(dc, x, y, dx, dy, NoTile, NoPressRecord);
+                                : MoveObjectPressingAtOnce(dc, x, y, dx, dy, NoTile);
             };
             int16_t moved = move();
             if (!moved && OnIce(x, y)) {

@@ -177,7 +177,7 @@ void ActivateCloner(HDC hdc, int16_t bx, int16_t by, int16_t interrupt)
         int16_t nx = int16_t(cx + dx), ny = int16_t(cy + dy), result = 0;
         if (!IsOnBoard(nx, ny) || !CanBlockEnter(Block, nx, ny, dx, dy, &result))
             return;
-        MoveObject(hdc, cx, cy, dx, dy, Block, NoPressRecord);
+        MoveObjectPressingAtOnce(hdc, cx, cy, dx, dy, Block);
         return;
     }
 
@@ -228,7 +228,7 @@ void TeleportMover(HDC hdc, int16_t& x, int16_t& y, int16_t dx, int16_t dy, int1
             TileCode beyond = Top(tx, ty);
             if (beyond == Block || (beyond == CoolingBlock && FormSwitchOn(PushBlockForHero))) {
                 int16_t moved = deferred ? MoveObjectAndPress(hdc, tx, ty, dx, dy, NoTile)
-                                         : MoveObject(hdc, tx, ty, dx, dy, NoTile, NoPressRecord);
+                                         : MoveObjectPressingAtOnce(hdc, tx, ty, dx, dy, NoTile);
                 if (!moved)
                     continue;
             }

@@ -1,5 +1,7 @@
 #include "play/ObjectMoves.h"
 
+#include <bit>
+
 #include "board/GameState.h"
 #include "board/Rules.h"
 #include "board/Screen.h"
@@ -8,6 +10,34 @@
 #include "play/Mechanisms.h"
 
 namespace {
+
+// Where the object came to rest on a cell of result 1 (a button, or what counts as one), by form:
+// the shipped form appends it to the list; the other presses it now, or notes it in the hero's
+// record when it is a button (and clears the record after any other result).
+void NoteRest(HDC hdc, bool deferred, int16_t r, int16_t ex, int16_t ey, ButtonList* list, PressRecord* record)
+{
+    if (deferred) {
+        if (r == BlockCovers && list && list->count < ButtonListCapacity)
+            list->entries[list->count++] = ButtonEntry{uint8_t(ex), uint8_t(ey)};
+    } else if (r == BlockCovers) {
+        if (!record) {
+            PressButton(hdc, ex, ey, 0);
+        } else if (IsButtonCode(Bottom(ex, ey))) {
+            record->count = 1;
+            record->x = uint16_t(ex);
+            record->y = uint16_t(ey);
+        }
+    } else if (record) {
+        record->count = 0;
+    }
+}
+
+// The object stays where it is and no longer slides.
+int16_t NotMoved(int16_t x, int16_t y)
+{
+    StopSliderAt(x, y, MoverObject);
+    return 0;
+}
 
 int16_t MoveObjectCore(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, ButtonList* list,
                        PressRecord* record)
@@ -20,90 +50,83 @@ int16_t MoveObjectCore(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, ui
 
     const int16_t nx = int16_t(x + dx), ny = int16_t(y + dy);
     if (!IsOnBoard(x, y) || !IsOnBoard(nx, ny))
-        goto fail;
+        return NotMoved(x, y);
     if (IsClonerBlockCode(Bottom(x, y)) && FormSwitchOn(ClonerTemplateAnchorsObject))
-        goto fail;
+        return NotMoved(x, y);
     if (!CanLeaveCell(x, y, dx, dy))
-        goto fail;
-    {
-        const TileCode t = Top(x, y);
-        if (t == CoolingBlock && Top(nx, ny) == CoolingBlock && FormSwitchOn(ObjectRowPushes))
-            PushBlock(hdc, nx, ny, dx, dy, NoTile, list);
+        return NotMoved(x, y);
 
-        int16_t r = 0;
-        if (!CanBlockEnter(t, nx, ny, dx, dy, &r))
-            goto fail;
+    const TileCode t = Top(x, y);
+    if (t == CoolingBlock && Top(nx, ny) == CoolingBlock && FormSwitchOn(ObjectRowPushes))
+        PushBlock(hdc, nx, ny, dx, dy, NoTile, list);
 
-        int16_t ex = nx, ey = ny;  // where the object ends: an exit teleport may replace it
-        TileCode place = code == NoTile ? t : code;
-        int16_t sdx = dx, sdy = dy;
-        TileCode moverCode = code;
-        switch (r) {
-        case BlockCovers: Bottom(ex, ey) = Top(ex, ey); break;
-        case BlockSinks:
-            PlaySoundEffect(SplashSound, 1);
-            place = Soil;
-            break;
-        case BlockSlides:
+    int16_t r = 0;
+    if (!CanBlockEnter(t, nx, ny, dx, dy, &r))
+        return NotMoved(x, y);
+
+    int16_t ex = nx, ey = ny;  // where the object ends: an exit teleport may replace it
+    TileCode place = code == NoTile ? t : code;
+    int16_t sdx = dx, sdy = dy;
+    TileCode moverCode = code;
+    switch (r) {
+    case BlockCovers: Bottom(ex, ey) = Top(ex, ey); break;
+    case BlockSinks:
+        PlaySoundEffect(SplashSound, 1);
+        place = Soil;
+        break;
+    case BlockSlides:
+        GetSlideDirection(x, y, ex, ey, sdx, sdy, MoverObject, moverCode);
+        Bottom(ex, ey) = Top(ex, ey);
+        break;
+    case BlockExplodes:
+        PlaySoundEffect(BombSound, 1);
+        place = Floor;
+        break;
+    case BlockTrapped:
+        if (FindSliderRecord(t, x, y))
             GetSlideDirection(x, y, ex, ey, sdx, sdy, MoverObject, moverCode);
-            Bottom(ex, ey) = Top(ex, ey);
-            break;
-        case BlockExplodes:
-            PlaySoundEffect(BombSound, 1);
-            place = Floor;
-            break;
-        case BlockTrapped:
-            if (FindSliderRecord(t, x, y))
-                GetSlideDirection(x, y, ex, ey, sdx, sdy, MoverObject, moverCode);
-            EnterTrap(ex, ey, x, y);
-            Bottom(ex, ey) = Top(ex, ey);
-            break;
-        case BlockTeleported:
-            TeleportMover(hdc, ex, ey, dx, dy, MoverObject);
-            GetSlideDirection(x, y, ex, ey, sdx, sdy, MoverObject, moverCode);
-            Bottom(ex, ey) = Top(ex, ey);
-            r = BlockSlides;
-            break;
-        case BlockQuenchesFire: place = Water; break;
-        case BlockFreezesWater: place = Ice; break;
-        default: break;
-        }
-        if (r != BlockSlides && r != BlockTrapped && Game->SliderList.count != 0)
-            RemoveSlider(t, x, y, 1);
-
-        Top(ex, ey) = place;
-        DrawCell(hdc, ex, ey);
-        // A Cloner beneath keeps the cloner's template on top.
-        if (Bottom(x, y) != Cloner) {
-            Top(x, y) = Bottom(x, y);
-            Bottom(x, y) = Floor;
-        }
-        DrawCell(hdc, x, y);
-
-        if (deferred) {
-            if (r == BlockCovers && list && list->count < ButtonListCapacity)
-                list->entries[list->count++] = ButtonEntry{uint8_t(ex), uint8_t(ey)};
-        } else if (r == BlockCovers) {
-            if (!record) {
-                PressButton(hdc, ex, ey, 0);
-            } else if (IsButtonCode(Bottom(ex, ey))) {
-                record->count = 1;
-                record->x = uint16_t(ex);
-                record->y = uint16_t(ey);
-            }
-        } else if (record) {
-            record->count = 0;
-        }
-
-        if (IsAnyHeroCode(Bottom(ex, ey)))
-            Game->DeathReason = DeathByBlock;
-        return 1;
+        EnterTrap(ex, ey, x, y);
+        Bottom(ex, ey) = Top(ex, ey);
+        break;
+    case BlockTeleported:
+        TeleportMover(hdc, ex, ey, dx, dy, MoverObject);
+        GetSlideDirection(x, y, ex, ey, sdx, sdy, MoverObject, moverCode);
+        Bottom(ex, ey) = Top(ex, ey);
+        r = BlockSlides;
+        break;
+    case BlockQuenchesFire: place = Water; break;
+    case BlockFreezesWater: place = Ice; break;
+    default: break;
     }
+    if (r != BlockSlides && r != BlockTrapped && Game->SliderList.count != 0)
+        RemoveSlider(t, x, y, 1);
 
-fail:
-    if (Game->SliderList.count != 0 && IsOnBoard(x, y))
-        RemoveSlider(Top(x, y), x, y, 1);
-    return 0;
+    Top(ex, ey) = place;
+    DrawCell(hdc, ex, ey);
+    VacateCell(hdc, x, y);
+
+    NoteRest(hdc, deferred, r, ex, ey, list, record);
+    if (IsAnyHeroCode(Bottom(ex, ey)))
+        Game->DeathReason = DeathByBlock;
+    return 1;
+}
+
+// An ice corner turns a mover that runs into one of its two walls along the other wall, away
+// from it; coming any other way (recomputed on the corner's own cell after a bounce) sends it
+// back.
+void TurnOnIceCorner(TileCode corner, int16_t dx, int16_t dy, int16_t& vx, int16_t& vy)
+{
+    const uint8_t walls = WalledEdges(corner);
+    const int16_t facing = FacingOfStep(dx, dy);
+    if (facing < 0 || !(walls & (1 << facing))) {
+        vx = int16_t(-dx);
+        vy = int16_t(-dy);
+        return;
+    }
+    const int otherWall = std::countr_zero(unsigned(walls & ~(1 << facing)));
+    const Facing away = Facing((otherWall + 2) & 3);
+    vx = FacingDx(away);
+    vy = FacingDy(away);
 }
 
 }  // namespace
@@ -113,19 +136,46 @@ int16_t MoveObject(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_
     return MoveObjectCore(hdc, x, y, dx, dy, code, list, nullptr);
 }
 
-int16_t MoveObject(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, PressRecord* record)
+int16_t MoveObjectPressingAtOnce(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code)
 {
-    return MoveObjectCore(hdc, x, y, dx, dy, code, nullptr, record);
+    return MoveObjectCore(hdc, x, y, dx, dy, code, nullptr, nullptr);
+}
+
+int16_t MoveObjectNotingPress(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code,
+                              PressRecord& record)
+{
+    return MoveObjectCore(hdc, x, y, dx, dy, code, nullptr, &record);
+}
+
+void VacateCell(HDC hdc, int16_t x, int16_t y)
+{
+    // A Cloner beneath keeps the cloner's template on top.
+    if (Bottom(x, y) != Cloner) {
+        Top(x, y) = Bottom(x, y);
+        Bottom(x, y) = Floor;
+    }
+    DrawCell(hdc, x, y);
+}
+
+void StopSliderAt(int16_t x, int16_t y, int16_t kind)
+{
+    if (Game->SliderList.count != 0 && IsOnBoard(x, y))
+        RemoveSlider(Top(x, y), x, y, kind);
+}
+
+bool IsPushAlongSlide(int16_t x, int16_t y, int16_t dx, int16_t dy)
+{
+    if (!IsOnBoard(x, y))
+        return false;
+    const MoverRecord* slider = FindSliderRecord(Top(x, y), x, y);
+    return slider && ((slider->dx == dx && slider->dy == dy) || (slider->dx == -dx && slider->dy == -dy));
 }
 
 int16_t PushBlock(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, ButtonList* list)
 {
-    if (IsOnBoard(x, y)) {
-        // A sliding object cannot be pushed along its slide axis.
-        const MoverRecord* slider = FindSliderRecord(Top(x, y), x, y);
-        if (slider && ((slider->dx == dx && slider->dy == dy) || (slider->dx == -dx && slider->dy == -dy)))
-            return 0;
-    }
+    // A sliding object cannot be pushed along its slide axis.
+    if (IsPushAlongSlide(x, y, dx, dy))
+        return 0;
     return MoveObject(hdc, x, y, dx, dy, code, list);
 }
 
@@ -215,53 +265,9 @@ void GetSlideDirection(int16_t x, int16_t y, int16_t nx, int16_t ny, int16_t& dx
         }
         break;
     case IceCornerNorthWest:
-        if (dx == -1 && dy == 0) {
-            vx = 0;
-            vy = 1;
-        } else if (dx == 0 && dy == -1) {
-            vx = 1;
-            vy = 0;
-        } else {
-            vx = int16_t(-dx);
-            vy = int16_t(-dy);
-        }
-        break;
     case IceCornerNorthEast:
-        if (dx == 0 && dy == -1) {
-            vx = -1;
-            vy = 0;
-        } else if (dx == 1 && dy == 0) {
-            vx = 0;
-            vy = 1;
-        } else {
-            vx = int16_t(-dx);
-            vy = int16_t(-dy);
-        }
-        break;
     case IceCornerSouthEast:
-        if (dx == 0 && dy == 1) {
-            vx = -1;
-            vy = 0;
-        } else if (dx == 1 && dy == 0) {
-            vx = 0;
-            vy = -1;
-        } else {
-            vx = int16_t(-dx);
-            vy = int16_t(-dy);
-        }
-        break;
-    case IceCornerSouthWest:
-        if (dx == -1 && dy == 0) {
-            vx = 0;
-            vy = -1;
-        } else if (dx == 0 && dy == 1) {
-            vx = 1;
-            vy = 0;
-        } else {
-            vx = int16_t(-dx);
-            vy = int16_t(-dy);
-        }
-        break;
+    case IceCornerSouthWest: TurnOnIceCorner(c, dx, dy, vx, vy); break;
     default: break;
     }
     dx = vx;

@@ -29,15 +29,26 @@ struct PressRecord {
     uint16_t x = 0;
     uint16_t y = 0;
 };
-inline constexpr PressRecord* NoPressRecord = nullptr;
 
 // Moves the object at (x, y) one step (dx, dy); code is the code to place at the destination, or
 // NoTile for the object's own code. Result 1 when the object moved, 0 when it did not.
 int16_t MoveObject(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, ButtonList* list);
 
-// The unpatched form's object move: a button it comes to rest on is pressed during the move when no
-// record is given, or noted in the record when one is.
-int16_t MoveObject(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, PressRecord* record);
+// The unpatched form's object moves, with no list: a button the object comes to rest on is
+// pressed during the move, or, for the hero's push, noted in his record.
+int16_t MoveObjectPressingAtOnce(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code);
+int16_t MoveObjectNotingPress(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code,
+                              PressRecord& record);
+
+// An object or creature has left (x, y): what lay beneath comes up, and the cell is drawn.
+void VacateCell(HDC hdc, int16_t x, int16_t y);
+
+// A mover of this kind at (x, y) that stays where it is no longer slides: its slider record, if
+// there is one, goes.
+void StopSliderAt(int16_t x, int16_t y, int16_t kind);
+
+// Does the object at (x, y) slide along the axis of a push (dx, dy), either way?
+bool IsPushAlongSlide(int16_t x, int16_t y, int16_t dx, int16_t dy);
 
 // A push: refused at once (0) for a sliding object pushed along its slide axis, else MoveObject.
 int16_t PushBlock(HDC hdc, int16_t x, int16_t y, int16_t dx, int16_t dy, uint8_t code, ButtonList* list);

@@ -57,13 +57,31 @@ void MouseStep(HDC dc, bool slidingForm)
         g.MouseTargetOn = 0;
 }
 
-void QueuedHeroMove(HDC dc)
+// The queued move is made, unless a death is pending (or, after the slide step, the hero still
+// slides its way), and is gone either way, with the walk to a clicked cell.
+void QueuedHeroMove(HDC dc, bool afterSlideStep = false)
 {
     GameState& g = *Game;
-    if (!DeathPending())
+    const bool alongSlide = g.HeroSliding && g.HeroSlideDx == g.QueuedDx && g.HeroSlideDy == g.QueuedDy;
+    if (!DeathPending() && !(afterSlideStep && alongSlide))
         MoveHero(dc, g.QueuedDx, g.QueuedDy, 1, 1);
     g.QueuedMove = 0;
     g.MouseTargetOn = 0;
+}
+
+// An idle hero turns to face south (swimming in Water) on his third idle even tick in a row.
+void IdleTurn(HDC dc)
+{
+    GameState& g = *Game;
+    const int16_t idle = g.IdleTicks;
+    g.IdleTicks = int16_t(g.IdleTicks + 1);
+    if (idle >= 2 && IsOnBoard(g.HeroX, g.HeroY)) {
+        TileCode& hero = Top(g.HeroX, g.HeroY);
+        if (hero != HeroSouth && hero != HeroSwimmingSouth) {
+            hero = Bottom(g.HeroX, g.HeroY) == Water ? HeroSwimmingSouth : HeroSouth;
+            DrawCell(dc, g.HeroX, g.HeroY);
+        }
+    }
 }
 
 // The slide vector recomputed from the tile under the hero after a blocked slide step.
@@ -75,6 +93,93 @@ void ReverseHeroSlide()
     g.HeroSlideDx = dx;
     g.HeroSlideDy = dy;
     GetSlideDirection(g.HeroX, g.HeroY, g.HeroX, g.HeroY, dx, dy, MoverHero, none);
+}
+
+// The board window's device context for all drawing of one tick, given back when it goes out of
+// scope: before the time is counted, whose refresh and message box draw on their own.
+struct BoardContext {
+    HDC dc = GetBoardDC();
+    BoardContext() = default;
+    BoardContext(const BoardContext&) = delete;
+    BoardContext& operator=(const BoardContext&) = delete;
+    ~BoardContext()
+    {
+        if (dc)
+            ReleaseBoardDC(dc);
+    }
+};
+
+bool IsEvenTick(uint16_t tick) { return (tick & 1) == 0; }
+
+// The hero on an even tick: the first of these that applies. A sliding hero's input waits for
+// the slide step.
+void EvenTickInput(HDC dc)
+{
+    GameState& g = *Game;
+    if (g.HeroSliding) {
+        // input comes after the slide step
+    } else if (g.KeyedMoveMark) {
+        g.KeyedMoveMark = 0;
+    } else if (g.QueuedMove) {
+        QueuedHeroMove(dc);
+    } else if (g.MouseTargetOn) {
+        MouseStep(dc, false);
+        g.KeyedMoveMark = 0;
+    } else {
+        IdleTurn(dc);
+    }
+}
+
+// The queued move on an odd tick, once the mark of the last keyed move is gone.
+void OddTickInput(HDC dc)
+{
+    const GameState& g = *Game;
+    if (g.QueuedMove && !g.HeroSliding && !g.KeyedMoveMark)
+        QueuedHeroMove(dc);
+}
+
+// The sliding hero is carried one cell; blocked, he bounces back the way he came (an ice corner
+// turns it, a force floor sets it).
+void SlideStep(HDC dc)
+{
+    GameState& g = *Game;
+    g.IdleTicks = 0;
+    if (!MoveHero(dc, g.HeroSlideDx, g.HeroSlideDy, 0, 1) && g.HeroSliding) {
+        ReverseHeroSlide();
+        // A second failure reverses once more, unless the move ended the attempt.
+        if (!MoveHero(dc, g.HeroSlideDx, g.HeroSlideDy, 0, 1) && g.HeroSliding)
+            ReverseHeroSlide();
+    }
+}
+
+// The input of a tick on which the hero slides: the first of these that applies.
+void InputDuringSlide(HDC dc)
+{
+    GameState& g = *Game;
+    if (g.KeyedMoveMark) {
+        g.KeyedMoveMark = 0;
+    } else if (g.QueuedMove) {
+        QueuedHeroMove(dc, true);
+    } else if (g.MouseTargetOn) {
+        MouseStep(dc, true);
+    }
+}
+
+// One second off the level's time on every tenth tick; the last one ends the attempt.
+void CountTime(uint16_t tick)
+{
+    if (LevelCounters.SecondsLeft <= 0 || tick == 0 || tick % 10 != 0)
+        return;
+    LevelCounters.SecondsLeft = int16_t(LevelCounters.SecondsLeft - 1);
+    if (LevelCounters.SecondsLeft <= 15)
+        PlaySoundEffect(TickSound, 1);
+    UpdateInfoPanel(InfoTime);
+    if (LevelCounters.SecondsLeft == 0) {
+        PlaySoundEffect(QuibDeathByTimeSound, 1);
+        Game->DeathReason = DeathByTimeOut;
+        ShowDeathMessage();
+        StartLevel(Game->Level, 1);
+    }
 }
 
 }  // namespace
@@ -140,87 +245,30 @@ LRESULT OnGameTimer(WPARAM id)
 
 void GameTick(uint16_t tick)
 {
-    GameState& g = *Game;
-    HDC dc = GetBoardDC();
-
-    if ((tick & 1) == 0) {
-        if (g.HeroSliding) {
-            // input comes after the slide step
-        } else if (g.KeyedMoveMark) {
-            g.KeyedMoveMark = 0;
-        } else if (g.QueuedMove) {
-            QueuedHeroMove(dc);
-        } else if (g.MouseTargetOn) {
-            MouseStep(dc, false);
-            g.KeyedMoveMark = 0;
+    {
+        const BoardContext board;
+        if (IsEvenTick(tick)) {
+            EvenTickInput(board.dc);
+            if (EndingStarted())
+                return;
+            if (Game->CreatureList.count != 0)
+                MoveCreatures(board.dc, (tick % 4) == 0 ? 1 : 0);
         } else {
-            const int16_t idle = g.IdleTicks;
-            g.IdleTicks = int16_t(g.IdleTicks + 1);
-            if (idle >= 2 && IsOnBoard(g.HeroX, g.HeroY)) {
-                TileCode& hero = Top(g.HeroX, g.HeroY);
-                if (hero != HeroSouth && hero != HeroSwimmingSouth) {
-                    hero = Bottom(g.HeroX, g.HeroY) == Water ? HeroSwimmingSouth : HeroSouth;
-                    DrawCell(dc, g.HeroX, g.HeroY);
-                }
-            }
+            OddTickInput(board.dc);
         }
         if (EndingStarted())
-            goto done;
-        if (g.CreatureList.count != 0)
-            MoveCreatures(dc, (tick % 4) == 0 ? 1 : 0);
-    } else if (g.QueuedMove && !g.HeroSliding && !g.KeyedMoveMark) {
-        QueuedHeroMove(dc);
-    }
-    if (EndingStarted())
-        goto done;
-
-    if (g.HeroSliding) {
-        g.IdleTicks = 0;
-        if (!MoveHero(dc, g.HeroSlideDx, g.HeroSlideDy, 0, 1) && g.HeroSliding) {
-            // Blocked: bounce back the way he came (an ice corner turns it, a force floor sets it).
-            ReverseHeroSlide();
-            // A second failure reverses once more, unless the move ended the attempt.
-            if (!MoveHero(dc, g.HeroSlideDx, g.HeroSlideDy, 0, 1) && g.HeroSliding)
-                ReverseHeroSlide();
+            return;
+        if (Game->HeroSliding) {
+            SlideStep(board.dc);
+            if (EndingStarted())
+                return;
+            InputDuringSlide(board.dc);
+            if (EndingStarted())
+                return;
         }
+        MoveSliders(board.dc);
         if (EndingStarted())
-            goto done;
-
-        if (g.KeyedMoveMark) {
-            g.KeyedMoveMark = 0;
-        } else if (g.QueuedMove) {
-            if (!DeathPending() && !(g.HeroSliding && g.HeroSlideDx == g.QueuedDx && g.HeroSlideDy == g.QueuedDy))
-                MoveHero(dc, g.QueuedDx, g.QueuedDy, 1, 1);
-            g.QueuedMove = 0;
-            g.MouseTargetOn = 0;
-        } else if (g.MouseTargetOn) {
-            MouseStep(dc, true);
-        }
-        if (EndingStarted())
-            goto done;
+            return;
     }
-
-    MoveSliders(dc);
-    if (EndingStarted())
-        goto done;
-    ReleaseBoardDC(dc);
-    dc = 0;
-
-    if (LevelCounters.SecondsLeft > 0 && tick != 0 && tick % 10 == 0) {
-        LevelCounters.SecondsLeft = int16_t(LevelCounters.SecondsLeft - 1);
-        if (LevelCounters.SecondsLeft <= 15)
-            PlaySoundEffect(TickSound, 1);
-        UpdateInfoPanel(InfoTime);
-        if (LevelCounters.SecondsLeft == 0) {
-            PlaySoundEffect(QuibDeathByTimeSound, 1);
-            g.DeathReason = DeathByTimeOut;
-            ShowDeathMessage();
-            StartLevel(g.Level, 1);
-        }
-    }
-    return;
-
-done:
-    if (dc)
-        ReleaseBoardDC(dc);
+    CountTime(tick);
 }

@@ -6,6 +6,7 @@
 
 #include "Profile.h"
 #include "board/GameState.h"
+#include "board/SoundEffects.h"
 #include "form/BindingPlaces.h"
 
 namespace {
@@ -24,19 +25,6 @@ constexpr SettingKey SettingKeys[] = {
     {SettingCurrentLevel, CurrentLevelKey, 1},
     {SettingCurrentScore, CurrentScoreKey, 0},
     {SettingNumberOfMidiFiles, NumberOfMidiFilesKey, 3},
-};
-
-struct SoundKey {
-    const char* key;
-    const char* defaultFile;
-};
-
-constexpr SoundKey SoundKeys[SoundCount] = {
-    {"PickUpToolSound", "blip2.wav"},     {"OpenDoorSound", "door.wav"},  {"QuibDeathSound", "bummer.wav"},
-    {"LevelCompleteSound", "ditty1.wav"}, {"SocketSound", "chimes.wav"},  {"BlockedMoveSound", "oof3.wav"},
-    {"ThiefSound", "strike.wav"},         {"SoundOnSound", "chimes.wav"}, {"PickUpQuibSound", "click3.wav"},
-    {"SwitchSound", "pop2.wav"},          {"SplashSound", "water2.wav"},  {"BombSound", "hit3.wav"},
-    {"TeleportSound", "teleport.wav"},    {"TickSound", "click1.wav"},    {"QuibDeathByTimeSound", "bell.wav"},
 };
 
 // The bound names, read afresh for every call: a rewritten copy of the program file binds itself
@@ -192,11 +180,14 @@ void WriteLevelProgress(int16_t level, int16_t timeLeft, int32_t score)
     WriteValue(key, value);
 }
 
-const char* SoundKeyName(int index) { return index >= 0 && index < SoundCount ? SoundKeys[index].key : nullptr; }
+const char* SoundKeyName(int index)
+{
+    return index >= 0 && index < SoundEffectCount ? SoundEffectKeys[index].key : nullptr;
+}
 
 const char* DefaultSoundFile(int index)
 {
-    return index >= 0 && index < SoundCount ? SoundKeys[index].defaultFile : nullptr;
+    return index >= 0 && index < SoundEffectCount ? SoundEffectKeys[index].defaultFile : nullptr;
 }
 
 int16_t ReadMediaPath(int16_t index, char* buffer, int16_t size, int isSound)

@@ -27,7 +27,6 @@ inline constexpr char NumberOfMidiFilesKey[] = "Number of Midi Files";
 inline constexpr char LevelKeyFormat[] = "Level%d";
 inline constexpr char MidiFileKeyFormat[] = "MidiFile%d";
 
-inline constexpr int SoundCount = 15;
 inline constexpr int MusicFileLimit = 20;
 inline constexpr int MediaPathSize = 256;
 // Longest text a progress value is read into, so that an edited value is never cut unseen.
@@ -50,7 +49,7 @@ int ReadLevelProgress(int16_t level, char* password, size_t passwordSize, int16_
 // timeLeft is negative, else the completed form.
 void WriteLevelProgress(int16_t level, int16_t timeLeft, int32_t score);
 
-// The key of sound index (0 to 14) and its default file; null for another index.
+// The key of sound index (a SoundNumber) and its default file; null for another index.
 const char* SoundKeyName(int index);
 const char* DefaultSoundFile(int index);
 

@@ -9,15 +9,7 @@
 #include "settings/Settings.h"
 #include "windows/Shell.h"
 
-int16_t SoundsOn = 0;
-int16_t MusicOn = 0;
-
-HINSTANCE MultimediaLibrary = 0;
-int16_t MidiDevicePresent = 0;
-int16_t WaveDevicePresent = 0;
-int16_t MusicPlaying = 0;
-uint16_t MidiDeviceId = 0;
-int16_t MidiFileCount = 0;
+SoundState Sound;
 
 namespace {
 SoundEffectHook g_effectHook = nullptr;
@@ -63,7 +55,7 @@ Proc Bind(HINSTANCE library, const char* name)
 void CloseMidiDevice()
 {
     if (g_mciSendCommand)
-        g_mciSendCommand(MidiDeviceId, MCI_CLOSE, 0, nullptr);
+        g_mciSendCommand(Sound.MidiDeviceId, MCI_CLOSE, 0, nullptr);
 }
 
 void SwitchMusicOff() { SendMessage(Windows.MainWindow, WM_COMMAND, CmdBackgroundMusic, 0); }
@@ -87,7 +79,7 @@ int16_t LoadMultimedia()
     HINSTANCE library = LoadLibrary("MMSYSTEM.DLL");
     int16_t result = 0;
     if (library > 32) {
-        MultimediaLibrary = library;
+        Sound.MultimediaLibrary = library;
         g_sndPlaySound = Bind<SndPlaySoundProc>(library, "sndPlaySound");
         g_mciSendCommand = Bind<MciSendCommandProc>(library, "mciSendCommand");
         g_mciGetErrorString = Bind<MciGetErrorStringProc>(library, "mciGetErrorString");
@@ -95,16 +87,16 @@ int16_t LoadMultimedia()
         auto waveOutGetNumDevs = Bind<WaveOutGetNumDevsProc>(library, "waveOutGetNumDevs");
         // A library without the entry that plays counts as one without the device, so the menu
         // item is greyed instead of offering a switch that does nothing.
-        MidiDevicePresent = midiOutGetNumDevs && g_mciSendCommand && midiOutGetNumDevs() != 0;
-        WaveDevicePresent = waveOutGetNumDevs && g_sndPlaySound && waveOutGetNumDevs() != 0;
-        if (!MidiDevicePresent)
-            MusicOn = 0;
-        if (!WaveDevicePresent)
-            SoundsOn = 0;
+        Sound.MidiDevicePresent = midiOutGetNumDevs && g_mciSendCommand && midiOutGetNumDevs() != 0;
+        Sound.WaveDevicePresent = waveOutGetNumDevs && g_sndPlaySound && waveOutGetNumDevs() != 0;
+        if (!Sound.MidiDevicePresent)
+            Sound.MusicOn = 0;
+        if (!Sound.WaveDevicePresent)
+            Sound.SoundsOn = 0;
         result = 1;
     } else {
-        MultimediaLibrary = 0;
-        MidiDevicePresent = WaveDevicePresent = MusicOn = SoundsOn = 0;
+        Sound.MultimediaLibrary = 0;
+        Sound.MidiDevicePresent = Sound.WaveDevicePresent = Sound.MusicOn = Sound.SoundsOn = 0;
     }
     SetErrorMode(oldMode);
     return result;
@@ -122,8 +114,8 @@ void LoadMediaPaths()
     }
     for (char*& path : g_midiPaths) FreePath(path);
     int16_t count = ReadMusicFileCount();
-    MidiFileCount = count < 0 ? 0 : (count > MusicFileLimit ? MusicFileLimit : count);
-    for (int16_t index = 0; index < MidiFileCount; ++index) {
+    Sound.MidiFileCount = count < 0 ? 0 : (count > MusicFileLimit ? MusicFileLimit : count);
+    for (int16_t index = 0; index < Sound.MidiFileCount; ++index) {
         int16_t length = ReadMediaPath(index, buffer, MediaPathSize, 0);
         // An empty path names no file: the entry is missing and drops out at its first use.
         if (length > 0)
@@ -136,7 +128,10 @@ const char* SoundPath(int16_t sound)
     return sound >= 0 && sound < SoundEffectCount ? g_soundPaths[sound] : nullptr;
 }
 
-const char* MidiPath(int16_t index) { return index >= 0 && index < MidiFileCount ? g_midiPaths[index] : nullptr; }
+const char* MidiPath(int16_t index)
+{
+    return index >= 0 && index < Sound.MidiFileCount ? g_midiPaths[index] : nullptr;
+}
 
 void PlaySoundEffect(int16_t sound, int16_t interrupt)
 {
@@ -144,7 +139,7 @@ void PlaySoundEffect(int16_t sound, int16_t interrupt)
         return;
     if (g_effectHook)
         g_effectHook(g_effectContext, sound, interrupt ? 1 : 0);
-    if (!SoundsOn || !g_sndPlaySound || !g_soundPaths[sound])
+    if (!Sound.SoundsOn || !g_sndPlaySound || !g_soundPaths[sound])
         return;
     UINT flags = SND_ASYNC | SND_NODEFAULT;
     if (!interrupt)
@@ -163,32 +158,32 @@ uint32_t OpenAndPlayMidi(HWND notifyWindow, const char* path, int16_t replay)
         MCIERROR error = g_mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, &open);
         if (error)
             return error;
-        MidiDeviceId = open.wDeviceID;
+        Sound.MidiDeviceId = open.wDeviceID;
         MCI_STATUS_PARMS status{};
         status.dwItem = MCI_SEQ_STATUS_PORT;
-        error = g_mciSendCommand(MidiDeviceId, MCI_STATUS, MCI_STATUS_ITEM, &status);
+        error = g_mciSendCommand(Sound.MidiDeviceId, MCI_STATUS, MCI_STATUS_ITEM, &status);
         if (error) {
             CloseMidiDevice();
-            MusicPlaying = 0;
+            Sound.MusicPlaying = 0;
             return error;
         }
         if (status.dwReturn != MCI_SEQ_MAPPER) {
             // A box that could not be shown counts as No.
             if (ShowGameMessage(Windows.MainWindow, NoMapperText, MB_YESNO) != IDYES) {
                 CloseMidiDevice();
-                MusicPlaying = 0;
+                Sound.MusicPlaying = 0;
                 return 0;
             }
         }
     }
-    MusicPlaying = 1;
+    Sound.MusicPlaying = 1;
     MCI_PLAY_PARMS play{};
     play.dwCallback = notifyWindow;
     play.dwFrom = 0;
-    MCIERROR error = g_mciSendCommand(MidiDeviceId, MCI_PLAY, MCI_NOTIFY | MCI_FROM, &play);
+    MCIERROR error = g_mciSendCommand(Sound.MidiDeviceId, MCI_PLAY, MCI_NOTIFY | MCI_FROM, &play);
     if (error) {
         CloseMidiDevice();
-        MusicPlaying = 0;
+        Sound.MusicPlaying = 0;
         return error;
     }
     return 0;
@@ -214,19 +209,19 @@ int16_t PlayLevelMusic(int16_t level)
 {
     if (g_musicHook)
         g_musicHook(g_musicContext, level);
-    if (!MusicOn || !g_mciSendCommand || MidiFileCount <= 0)
+    if (!Sound.MusicOn || !g_mciSendCommand || Sound.MidiFileCount <= 0)
         return 0;
     StopMusic();
-    int16_t i = int16_t(level % MidiFileCount);
+    int16_t i = int16_t(level % Sound.MidiFileCount);
     if (i < 0)
-        i = int16_t(i + MidiFileCount);
+        i = int16_t(i + Sound.MidiFileCount);
     for (;;) {
         // Missing entries drop out for good; the ones after move down in their order.
         while (!g_midiPaths[i]) {
-            for (int16_t k = i; k + 1 < MidiFileCount; ++k) g_midiPaths[k] = g_midiPaths[k + 1];
-            g_midiPaths[MidiFileCount - 1] = nullptr;
-            --MidiFileCount;
-            if (MidiFileCount == 0) {
+            for (int16_t k = i; k + 1 < Sound.MidiFileCount; ++k) g_midiPaths[k] = g_midiPaths[k + 1];
+            g_midiPaths[Sound.MidiFileCount - 1] = nullptr;
+            --Sound.MidiFileCount;
+            if (Sound.MidiFileCount == 0) {
                 StopMusic();
                 SwitchMusicOff();
                 ShowGameMessage(Windows.MainWindow, NoMidiFilesText, MB_ICONEXCLAMATION);
@@ -234,7 +229,7 @@ int16_t PlayLevelMusic(int16_t level)
                 DrawMenuBar(Windows.MainWindow);
                 return 0;
             }
-            if (i == MidiFileCount)
+            if (i == Sound.MidiFileCount)
                 i = 0;
         }
         HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
@@ -243,7 +238,7 @@ int16_t PlayLevelMusic(int16_t level)
         SetCursor(previous);
         ReleaseCapture();
         if (error == 0)
-            return MusicPlaying ? 1 : 0;
+            return Sound.MusicPlaying ? 1 : 0;
         if (error == MCIERR_FILE_NOT_FOUND) {
             FreePath(g_midiPaths[i]);
             continue;
@@ -256,16 +251,16 @@ int16_t PlayLevelMusic(int16_t level)
 
 void StopMusic()
 {
-    if (MusicPlaying)
+    if (Sound.MusicPlaying)
         CloseMidiDevice();
-    MusicPlaying = 0;
+    Sound.MusicPlaying = 0;
 }
 
 void SuspendMusic() { StopMusic(); }
 
 void ResumeMusic()
 {
-    if (MusicOn && Game)
+    if (Sound.MusicOn && Game)
         PlayLevelMusic(Game->Level);
 }
 
@@ -273,7 +268,7 @@ int16_t ReplayMidi()
 {
     // A notification that was already on its way when the music was stopped finds nothing open:
     // playing "the device opened last" again would address a closed device.
-    if (!MusicPlaying)
+    if (!Sound.MusicPlaying)
         return 0;
     return OpenAndPlayMidi(Windows.MainWindow, nullptr, 1) == 0 ? 1 : 0;
 }
@@ -284,17 +279,17 @@ void ReleaseMedia()
         g_sndPlaySound(nullptr, 0);
     for (char*& path : g_soundPaths) FreePath(path);
     for (char*& path : g_midiPaths) FreePath(path);
-    MidiFileCount = 0;
+    Sound.MidiFileCount = 0;
 }
 
 void UnloadMultimedia()
 {
-    if (MultimediaLibrary)
-        FreeLibrary(MultimediaLibrary);
-    MultimediaLibrary = 0;
+    if (Sound.MultimediaLibrary)
+        FreeLibrary(Sound.MultimediaLibrary);
+    Sound.MultimediaLibrary = 0;
     // Nothing may call into the library once it is gone.
     g_sndPlaySound = nullptr;
     g_mciSendCommand = nullptr;
     g_mciGetErrorString = nullptr;
-    MusicPlaying = 0;
+    Sound.MusicPlaying = 0;
 }

@@ -6,20 +6,26 @@
 #include "board/Screen.h"
 #include "win16.h"
 
-// Switches of the settings keys "Sounds" and "MIDI".
-extern int16_t SoundsOn;
-extern int16_t MusicOn;
-
-// The multimedia library, bound at run time; 0 when absent.
-extern HINSTANCE MultimediaLibrary;
-// The devices that the library reported at binding.
-extern int16_t MidiDevicePresent;
-extern int16_t WaveDevicePresent;
-// A MIDI file is open on the sequencer, under MidiDeviceId.
-extern int16_t MusicPlaying;
-extern uint16_t MidiDeviceId;
-// Entries of the MIDI path list still in use (0 to 20); only goes down as missing files drop out.
-extern int16_t MidiFileCount;
+// The sound module's state between calls. Plain values: `Sound = {}` puts back the switches and
+// flags of a fresh start; the bound library and the path copies are released by UnloadMultimedia
+// and ReleaseMedia.
+struct SoundState {
+    // Switches of the settings keys "Sounds" and "MIDI".
+    int16_t SoundsOn = 0;
+    int16_t MusicOn = 0;
+    // The multimedia library, bound at run time; 0 when absent.
+    HINSTANCE MultimediaLibrary = 0;
+    // The devices that the library reported at binding.
+    int16_t MidiDevicePresent = 0;
+    int16_t WaveDevicePresent = 0;
+    // A MIDI file is open on the sequencer, under MidiDeviceId.
+    int16_t MusicPlaying = 0;
+    uint16_t MidiDeviceId = 0;
+    // Entries of the MIDI path list still in use (0 to 20); only goes down as missing files drop
+    // out.
+    int16_t MidiFileCount = 0;
+};
+extern SoundState Sound;
 
 // Binds the library and its five entry points and reads the device counts; forces MusicOn and
 // SoundsOn off without the matching device (the settings keep their values). 1 when loaded.

@@ -57,7 +57,8 @@ void PaintHint(HWND window, HDC dc)
     FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
     InflateRect(&r, -1, -1);
 
-    const COLORREF oldText = SetTextColor(dc, ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(0, 255, 255));
+    const COLORREF oldText =
+        SetTextColor(dc, View.ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(0, 255, 255));
     const COLORREF oldBack = SetBkColor(dc, RGB(0, 0, 0));
 
     char text[6 + sizeof Game->LevelHint];  // "Hint: " and up to 127 characters
@@ -65,7 +66,7 @@ void PaintHint(HWND window, HDC dc)
 
     for (int points = HintLargestPoints;; --points) {
         SetGameFont(dc, int16_t(points), FW_BOLD, 1);
-        HFONT font = CreateFontIndirect(&GameFont);
+        HFONT font = CreateFontIndirect(&View.GameFont);
         HGDIOBJ oldFont = font ? SelectObject(dc, font) : 0;
         // Measured with the flags it is drawn with, so that a '&' is counted as itself.
         RECT measure = r;
@@ -110,24 +111,24 @@ void UpdateInfoPanel(uint16_t flags)
 {
     if (flags & InfoTime) {
         const int16_t seconds = LevelCounters.SecondsLeft;
-        SetWindowWord(Windows.TimeCounterWindow, CounterValue, WORD(seconds));
-        WORD word = GetWindowWord(Windows.TimeCounterWindow, CounterFlags);
+        SetWindowWord(PanelWindows.TimeCounterWindow, CounterValue, WORD(seconds));
+        WORD word = GetWindowWord(PanelWindows.TimeCounterWindow, CounterFlags);
         word = WORD((word & ~CounterHighlight) | (seconds <= 15 ? CounterHighlight : 0));
-        SetWindowWord(Windows.TimeCounterWindow, CounterFlags, word);
-        RepaintWindow(Windows.TimeCounterWindow);
+        SetWindowWord(PanelWindows.TimeCounterWindow, CounterFlags, word);
+        RepaintWindow(PanelWindows.TimeCounterWindow);
     }
     if (flags & InfoQuibs) {
         const int16_t quibs = LevelCounters.QuibsLeft;
-        SetWindowWord(Windows.QuibsCounterWindow, CounterValue, WORD(quibs));
-        SetWindowWord(Windows.QuibsCounterWindow, CounterFlags, quibs == 0 ? CounterHighlight : 0);
-        RepaintWindow(Windows.QuibsCounterWindow);
+        SetWindowWord(PanelWindows.QuibsCounterWindow, CounterValue, WORD(quibs));
+        SetWindowWord(PanelWindows.QuibsCounterWindow, CounterFlags, quibs == 0 ? CounterHighlight : 0);
+        RepaintWindow(PanelWindows.QuibsCounterWindow);
     }
     if (flags & InfoLevel) {
-        SetWindowWord(Windows.LevelCounterWindow, CounterValue, WORD(Game ? Game->Level : 0));
-        RepaintWindow(Windows.LevelCounterWindow);
+        SetWindowWord(PanelWindows.LevelCounterWindow, CounterValue, WORD(Game ? Game->Level : 0));
+        RepaintWindow(PanelWindows.LevelCounterWindow);
     }
     if (flags & InfoInventory)
-        RepaintWindow(Windows.InventoryWindow);
+        RepaintWindow(PanelWindows.InventoryWindow);
     if (flags & InfoHint) {
         if (Game && IsOnBoard(Game->HeroX, Game->HeroY) && Bottom(Game->HeroX, Game->HeroY) == HintSpot)
             ShowHintWindow();
@@ -142,11 +143,11 @@ void ShowHintWindow()
     if (HintWindow)
         return;
     HintWindow = CreateWindow("HintClass", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, HintLeft, HintTop,
-                              HintWidth, HintHeight, Windows.InfoWindow, HMENU(HintWindowId), ProgramInstance,
+                              HintWidth, HintHeight, PanelWindows.InfoWindow, HMENU(HintWindowId), ProgramInstance,
                               nullptr);
     if (HintWindow) {
-        ShowWindow(Windows.QuibsCounterWindow, SW_HIDE);
-        ShowWindow(Windows.InventoryWindow, SW_HIDE);
+        ShowWindow(PanelWindows.QuibsCounterWindow, SW_HIDE);
+        ShowWindow(PanelWindows.InventoryWindow, SW_HIDE);
     }
 }
 
@@ -156,8 +157,8 @@ void HideHintWindow()
         return;
     DestroyWindow(HintWindow);
     HintWindow = 0;
-    ShowWindow(Windows.QuibsCounterWindow, SW_SHOW);
-    ShowWindow(Windows.InventoryWindow, SW_SHOW);
+    ShowWindow(PanelWindows.QuibsCounterWindow, SW_SHOW);
+    ShowWindow(PanelWindows.InventoryWindow, SW_SHOW);
 }
 
 const char* DeathMessageText(int16_t reason)
@@ -176,10 +177,10 @@ const char* DeathMessageText(int16_t reason)
 int16_t ShowDeathMessage()
 {
     // With the switch off the box makes no beep; the death sound has just played.
-    const int16_t saved = SoundsOn;
-    SoundsOn = 0;
+    const int16_t saved = Sound.SoundsOn;
+    Sound.SoundsOn = 0;
     const int answer = ShowGameMessage(Windows.MainWindow, DeathMessageText(Game ? Game->DeathReason : 0), MB_OK);
-    SoundsOn = saved;
+    Sound.SoundsOn = saved;
     return int16_t(answer);
 }
 
@@ -222,7 +223,7 @@ void DrawDigit(HDC dc, int16_t x, int16_t y, int16_t digit, int16_t highlight)
         return;
     if (digit < 0 || digit > DashDigit)
         digit = DashDigit;  // stays inside the images
-    const int image = digit + ((highlight || ColorMode == MonochromeMode) ? HighlightedDigits : 0);
+    const int image = digit + ((highlight || View.ColorMode == MonochromeMode) ? HighlightedDigits : 0);
     SetDIBitsToDevice(dc, x, y, DigitWidth, DigitHeight, 0, 0, 0, DigitHeight,
                       DigitBits + DigitImageOffsets[image], reinterpret_cast<const BITMAPINFO*>(DigitBits),
                       DIB_RGB_COLORS);

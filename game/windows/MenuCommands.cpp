@@ -34,30 +34,30 @@ bool MayEnter(HWND window, int16_t level) { return AskLevelPassword(window, leve
 
 void SwitchColor(HWND window)
 {
-    int16_t remembered = ColorMode;
+    int16_t remembered = View.ColorMode;
     HCURSOR wait = LoadCursor(0, IDC_WAIT);
     SetCapture(window);
     HCURSOR previous = SetCursor(wait);
     // From monochrome the display alone decides, whatever its colour count.
-    if (ColorMode == MonochromeMode)
+    if (View.ColorMode == MonochromeMode)
         DetectDisplay(0);
     else
-        ColorMode = MonochromeMode;
+        View.ColorMode = MonochromeMode;
     HBITMAP sheet = 0;
     if (LoadTileSheet(ProgramInstance, &sheet, 1) && sheet) {
-        HGDIOBJ old = SelectObject(MemoryDC, sheet);
+        HGDIOBJ old = SelectObject(View.MemoryDC, sheet);
         if (old)
             DeleteObject(old);
-        TileSheet = sheet;
+        View.TileSheet = sheet;
         InvalidateRect(Windows.BoardWindow, nullptr, FALSE);
-        InvalidateRect(Windows.InventoryWindow, nullptr, FALSE);
+        InvalidateRect(PanelWindows.InventoryWindow, nullptr, FALSE);
         if (HintWindow)
             InvalidateRect(HintWindow, nullptr, FALSE);
     } else {
-        ColorMode = remembered;
+        View.ColorMode = remembered;
     }
-    WriteSetting(SettingColor, ColorMode != MonochromeMode ? 1 : 0);
-    CheckItem(window, CmdColor, ColorMode != MonochromeMode);
+    WriteSetting(SettingColor, View.ColorMode != MonochromeMode ? 1 : 0);
+    CheckItem(window, CmdColor, View.ColorMode != MonochromeMode);
     SetCursor(previous);
     ReleaseCapture();
 }
@@ -115,20 +115,20 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam)
         }
         return 0;
     case CmdBackgroundMusic:
-        MusicOn = MusicOn ? 0 : 1;
-        if (!MusicOn)
+        Sound.MusicOn = Sound.MusicOn ? 0 : 1;
+        if (!Sound.MusicOn)
             StopMusic();
         else
             PlayLevelMusic(level);
         // PlayLevelMusic may have switched the music off again; the setting takes what is left.
-        WriteSetting(SettingMidi, MusicOn);
-        CheckItem(window, CmdBackgroundMusic, MusicOn != 0);
+        WriteSetting(SettingMidi, Sound.MusicOn);
+        CheckItem(window, CmdBackgroundMusic, Sound.MusicOn != 0);
         return 0;
     case CmdSoundEffects:
-        SoundsOn = SoundsOn ? 0 : 1;
-        WriteSetting(SettingSounds, SoundsOn);
-        CheckItem(window, CmdSoundEffects, SoundsOn != 0);
-        if (SoundsOn)
+        Sound.SoundsOn = Sound.SoundsOn ? 0 : 1;
+        WriteSetting(SettingSounds, Sound.SoundsOn);
+        CheckItem(window, CmdSoundEffects, Sound.SoundsOn != 0);
+        if (Sound.SoundsOn)
             PlaySoundEffect(SoundOnSound, 1);
         return 0;
     case CmdGoTo: {

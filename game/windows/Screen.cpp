@@ -51,6 +51,6 @@ void PostExitCommand() { PostMessage(Windows.MainWindow, WM_COMMAND, CmdExit, 0)
 
 void ShowTimeCounterDashes(int16_t dashes)
 {
-    if (Windows.TimeCounterWindow)
-        SetWindowWord(Windows.TimeCounterWindow, CounterFlags, dashes ? CounterDashes : 0);
+    if (PanelWindows.TimeCounterWindow)
+        SetWindowWord(PanelWindows.TimeCounterWindow, CounterFlags, dashes ? CounterDashes : 0);
 }

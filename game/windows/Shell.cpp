@@ -19,6 +19,7 @@ HINSTANCE ProgramInstance = 0;
 HMENU MainMenu = 0;
 HACCEL Accelerators = 0;
 GameWindows Windows;
+InfoPanelWindows PanelWindows;
 HBITMAP PreviousMemoryBitmap = 0;
 ShellState Shell;
 
@@ -115,7 +116,7 @@ LRESULT OnActivateApp(HWND hwnd, bool active)
         SuspendMusic();
         PauseGame();
     }
-    if (IsWindows31) {
+    if (View.IsWindows31) {
         if (active) {
             SaveKeyboardDelay();
             SystemParametersInfo(SPI_SETKEYBOARDDELAY, 0, nullptr, 0);
@@ -148,7 +149,7 @@ LRESULT OnCreate(HWND hwnd)
 {
     Windows.MainWindow = hwnd;
     Accelerators = LoadAccelerators(ProgramInstance, "QuibsMenu");
-    if (!Accelerators || !LoadTileSheet(ProgramInstance, &TileSheet, 0)) {
+    if (!Accelerators || !LoadTileSheet(ProgramInstance, &View.TileSheet, 0)) {
         NotEnoughMemory();
         return -1;
     }
@@ -157,22 +158,22 @@ LRESULT OnCreate(HWND hwnd)
         NotEnoughMemory();
         return -1;
     }
-    MemoryDC = CreateCompatibleDC(dc);
+    View.MemoryDC = CreateCompatibleDC(dc);
     ReleaseDC(hwnd, dc);
-    if (!MemoryDC) {
+    if (!View.MemoryDC) {
         NotEnoughMemory();
         return -1;
     }
-    PreviousMemoryBitmap = SelectObject(MemoryDC, TileSheet);
+    PreviousMemoryBitmap = SelectObject(View.MemoryDC, View.TileSheet);
     ClearGameState(1);
-    MusicOn = ReadSetting(SettingMidi);
-    SoundsOn = ReadSetting(SettingSounds);
+    Sound.MusicOn = ReadSetting(SettingMidi);
+    Sound.SoundsOn = ReadSetting(SettingSounds);
     LoadMultimedia();
     LoadMediaPaths();
-    bool midi = MidiDevicePresent;
-    bool wave = WaveDevicePresent;
-    CheckMenuItem(MainMenu, CmdBackgroundMusic, MusicOn ? MF_CHECKED : MF_UNCHECKED);
-    CheckMenuItem(MainMenu, CmdSoundEffects, SoundsOn ? MF_CHECKED : MF_UNCHECKED);
+    bool midi = Sound.MidiDevicePresent;
+    bool wave = Sound.WaveDevicePresent;
+    CheckMenuItem(MainMenu, CmdBackgroundMusic, Sound.MusicOn ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(MainMenu, CmdSoundEffects, Sound.SoundsOn ? MF_CHECKED : MF_UNCHECKED);
     EnableMenuItem(MainMenu, CmdBackgroundMusic, midi ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(MainMenu, CmdSoundEffects, wave ? MF_ENABLED : MF_GRAYED);
     DrawMenuBar(hwnd);
@@ -190,18 +191,18 @@ void Shutdown(HWND hwnd)
     ReleasePending = true;  // the object lists and GameState go after the message loop
     if (Shell.HelpUsed)
         PlxHelp(ProgramInstance, hwnd, PlxHelpQuit, 0);
-    if (MemoryDC)
-        SelectObject(MemoryDC, PreviousMemoryBitmap);
-    if (TileSheet)
-        DeleteObject(TileSheet);
-    TileSheet = 0;
+    if (View.MemoryDC)
+        SelectObject(View.MemoryDC, PreviousMemoryBitmap);
+    if (View.TileSheet)
+        DeleteObject(View.TileSheet);
+    View.TileSheet = 0;
     FreeDigitImages();
-    if (MemoryDC)
-        DeleteDC(MemoryDC);
-    MemoryDC = 0;
+    if (View.MemoryDC)
+        DeleteDC(View.MemoryDC);
+    View.MemoryDC = 0;
     ReleaseMedia();
     UnloadMultimedia();
-    if (IsWindows31)
+    if (View.IsWindows31)
         RestoreKeyboardDelay();
     PostQuitMessage(0);
 }
@@ -257,7 +258,7 @@ int16_t CreateGameWindows(HINSTANCE instance, int showCommand)
     DetectDisplay(1);
 
     RECT r;
-    SetRect(&r, 0, 0, 2 * LeftMargin + 448, 2 * TopMargin + 288);
+    SetRect(&r, 0, 0, 2 * View.LeftMargin + 448, 2 * View.TopMargin + 288);
     AdjustWindowRect(&r, MainStyle, MainMenu != 0);
     Windows.MainWindow = CreateWindow("MainClass", GameCaption, MainStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                                       r.right - r.left, r.bottom - r.top, 0, MainMenu, instance, nullptr);
@@ -272,17 +273,17 @@ int16_t CreateGameWindows(HINSTANCE instance, int showCommand)
         HWND* parent;
         int id;
     } children[] = {
-        {&Windows.BoardWindow, "BoardClass", WS_CHILD | WS_VISIBLE, LeftMargin, TopMargin, 288, 288,
+        {&Windows.BoardWindow, "BoardClass", WS_CHILD | WS_VISIBLE, View.LeftMargin, View.TopMargin, 288, 288,
          &Windows.MainWindow, BoardWindowId},
-        {&Windows.InfoWindow, "InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, LeftMargin + 307,
-         TopMargin - 6, 154, 300, &Windows.MainWindow, InfoWindowId},
-        {&Windows.LevelCounterWindow, "CounterClass", CounterStyle, 45, 34, 55, 29, &Windows.InfoWindow,
+        {&PanelWindows.InfoWindow, "InfoClass", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, View.LeftMargin + 307,
+         View.TopMargin - 6, 154, 300, &Windows.MainWindow, InfoWindowId},
+        {&PanelWindows.LevelCounterWindow, "CounterClass", CounterStyle, 45, 34, 55, 29, &PanelWindows.InfoWindow,
          LevelCounterId},
-        {&Windows.TimeCounterWindow, "CounterClass", CounterStyle, 45, 96, 55, 29, &Windows.InfoWindow,
+        {&PanelWindows.TimeCounterWindow, "CounterClass", CounterStyle, 45, 96, 55, 29, &PanelWindows.InfoWindow,
          TimeCounterId},
-        {&Windows.QuibsCounterWindow, "CounterClass", CounterStyle, 45, 186, 55, 29, &Windows.InfoWindow,
+        {&PanelWindows.QuibsCounterWindow, "CounterClass", CounterStyle, 45, 186, 55, 29, &PanelWindows.InfoWindow,
          QuibsCounterId},
-        {&Windows.InventoryWindow, "InventoryClass", CounterStyle, 13, 221, 128, 64, &Windows.InfoWindow,
+        {&PanelWindows.InventoryWindow, "InventoryClass", CounterStyle, 13, 221, 128, 64, &PanelWindows.InfoWindow,
          InventoryWindowId},
     };
     for (const auto& c : children) {
@@ -347,7 +348,7 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_WININICHANGE:
-        if (IsWindows31) {
+        if (View.IsWindows31) {
             auto* section = static_cast<const char*>(ParamPtr(lParam));
             if (!section || lstrcmpi(section, "KeyboardDelay") == 0)
                 SaveKeyboardDelay();
@@ -396,10 +397,10 @@ LRESULT INFOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     HBITMAP picture = LoadBitmap(ProgramInstance, "INFOWND");
-    if (picture && MemoryDC) {
-        SelectObject(MemoryDC, picture);
-        BitBlt(dc, 0, 0, 154, 300, MemoryDC, 0, 0, SRCCOPY);
-        SelectObject(MemoryDC, TileSheet);
+    if (picture && View.MemoryDC) {
+        SelectObject(View.MemoryDC, picture);
+        BitBlt(dc, 0, 0, 154, 300, View.MemoryDC, 0, 0, SRCCOPY);
+        SelectObject(View.MemoryDC, View.TileSheet);
     } else {
         HBRUSH grey = GetStockObject(LTGRAY_BRUSH);
         FillRect(dc, &ps.rcPaint, grey ? grey : GetStockObject(BLACK_BRUSH));
@@ -413,7 +414,7 @@ LRESULT INFOWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 int ShowGameMessage(HWND owner, LPCSTR text, UINT type)
 {
     EnterBusy();
-    if (SoundsOn)
+    if (Sound.SoundsOn)
         MessageBeep(type & MB_ICONMASK);
     int answer = MessageBox(owner, text, GameCaption, type);
     LeaveBusy();
@@ -426,19 +427,19 @@ void PaintMainBackground(HWND mainWindow, const PAINTSTRUCT* ps)
     const RECT& area = ps->rcPaint;
     HBITMAP picture = LoadBitmap(ProgramInstance, "BACKGROUND");
     BITMAP bm{};
-    if (picture && MemoryDC && GetObject(picture, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight > 0) {
-        HGDIOBJ previous = SelectObject(MemoryDC, picture);
+    if (picture && View.MemoryDC && GetObject(picture, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight > 0) {
+        HGDIOBJ previous = SelectObject(View.MemoryDC, picture);
         for (int x = area.left / bm.bmWidth * bm.bmWidth; x < area.right; x += bm.bmWidth)
             for (int y = area.top / bm.bmHeight * bm.bmHeight; y < area.bottom; y += bm.bmHeight)
-                BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, MemoryDC, 0, 0, SRCCOPY);
-        SelectObject(MemoryDC, previous);
+                BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, View.MemoryDC, 0, 0, SRCCOPY);
+        SelectObject(View.MemoryDC, previous);
     } else {
         FillRect(dc, &area, GetStockObject(BLACK_BRUSH));
     }
     if (picture)
         DeleteObject(picture);
     RECT board;
-    SetRect(&board, LeftMargin, TopMargin, LeftMargin + 288, TopMargin + 288);
+    SetRect(&board, View.LeftMargin, View.TopMargin, View.LeftMargin + 288, View.TopMargin + 288);
     DrawFlatFrame(dc, &board, 2);
     InflateRect(&board, 2, 2);
     DrawBevelFrame(dc, &board, 4, 1);

@@ -8,10 +8,22 @@
 #include "res/ResourceIds.h"
 #include "win16.h"
 
-// Program-wide handles (16-bit); the windows are in Windows (board/Screen.h).
+// Program-wide handles (16-bit); the main and board windows are in Windows (board/Screen.h).
 extern HINSTANCE ProgramInstance;
 extern HMENU MainMenu;  // menu "QuibsMenu"; 0 when it could not be loaded
 extern HACCEL Accelerators;  // accelerator table "QuibsMenu"
+
+// The info panel and its children, made with the main window's other children by
+// CreateGameWindows; 0 while a window does not exist. Plain handles: `PanelWindows = {}` puts back
+// the state before start-up.
+struct InfoPanelWindows {
+    HWND InfoWindow = 0;
+    HWND LevelCounterWindow = 0;
+    HWND TimeCounterWindow = 0;
+    HWND QuibsCounterWindow = 0;
+    HWND InventoryWindow = 0;
+};
+extern InfoPanelWindows PanelWindows;
 
 // The bitmap that MemoryDC held before TileSheet was selected into it; put back at exit.
 extern HBITMAP PreviousMemoryBitmap;

@@ -4,35 +4,14 @@
 #include <cstring>
 
 #include "board/GameState.h"
-#include "flow/Flow.h"
 #include "form/FormData.h"
+#include "play/Mechanisms.h"
 #include "play/Tick.h"
 #include "settings/Settings.h"
 #include "windows/InfoPanel.h"
 #include "windows/Shell.h"
 
-HBITMAP TileSheet = 0;
-HDC MemoryDC = 0;
-int16_t ColorMode = 0;
-int16_t LeftMargin = 0;
-int16_t TopMargin = 0;
-int16_t IsWindows31 = 0;
-LOGFONT GameFont = {
-    0,
-    0,
-    0,
-    0,
-    FW_NORMAL,
-    0,
-    0,
-    0,
-    ANSI_CHARSET,
-    OUT_DEFAULT_PRECIS,
-    CLIP_DEFAULT_PRECIS,
-    PROOF_QUALITY,
-    VARIABLE_PITCH | FF_SWISS,
-    "",
-};
+ViewState View;
 
 namespace {
 
@@ -63,7 +42,8 @@ TileCode SheetCode(TileCode code)
 
 void CopyCell(HDC dc, int px, int py, TileCode code, DWORD rop)
 {
-    BitBlt(dc, px, py, TileSize, TileSize, MemoryDC, TileSheetX(code), TileSheetY(code), rop);
+    const TileSheetPoint cell = TileSheetPosition(code);
+    BitBlt(dc, px, py, TileSize, TileSize, View.MemoryDC, cell.x, cell.y, rop);
 }
 
 // Arithmetic shift: pixel positions left of or above the window give negative cells.
@@ -71,6 +51,30 @@ int PixelToCell(int pixel) { return pixel >> 5; }
 
 int Min(int a, int b) { return a < b ? a : b; }
 int Max(int a, int b) { return a > b ? a : b; }
+
+// A run of cells along one axis of the board.
+struct CellSpan {
+    int first, count;
+};
+
+// The cells of a view's span that a scroll by `by` cells (not 0) along its axis brings into view:
+// at the far end when it scrolls forwards, at the near end when back.
+CellSpan UncoveredSpan(CellSpan view, int by)
+{
+    return by > 0 ? CellSpan{view.first + view.count - by, by} : CellSpan{view.first, -by};
+}
+
+// Draws the cells xs by ys, row by row, and marks their pixels valid: drawn already, they need no
+// repaint. (ox, oy) is the view's origin.
+void RedrawStrip(HDC dc, CellSpan xs, CellSpan ys, int ox, int oy)
+{
+    for (int y = ys.first; y < ys.first + ys.count; ++y)
+        for (int x = xs.first; x < xs.first + xs.count; ++x) DrawCell(dc, int16_t(x), int16_t(y));
+    const int left = (xs.first - ox) * TileSize, top = (ys.first - oy) * TileSize;
+    RECT strip;
+    SetRect(&strip, left, top, left + xs.count * TileSize, top + ys.count * TileSize);
+    ValidateRect(Windows.BoardWindow, &strip);
+}
 
 void FillBlack(HDC dc, int left, int top, int right, int bottom)
 {
@@ -87,11 +91,11 @@ void PaintPaused(HDC dc, HWND board)
     GetClientRect(board, &client);
     FillRect(dc, &client, HBRUSH(GetStockObject(BLACK_BRUSH)));
     SetGameFont(dc, PausedPoints, FW_NORMAL, 0);
-    HFONT font = CreateFontIndirect(&GameFont);
+    HFONT font = CreateFontIndirect(&View.GameFont);
     if (!font)
         return;
     HGDIOBJ oldFont = SelectObject(dc, font);
-    COLORREF oldText = SetTextColor(dc, ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(255, 0, 0));
+    COLORREF oldText = SetTextColor(dc, View.ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(255, 0, 0));
     COLORREF oldBack = SetBkColor(dc, RGB(0, 0, 0));
     int oldMode = SetBkMode(dc, OPAQUE);
     DrawText(dc, "PAUSED", -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
@@ -116,13 +120,13 @@ void PaintBanner(HDC dc)
 
     const int viewWidth = TileSize * Game->ViewWidth;
     const int viewHeight = TileSize * Game->ViewHeight;
-    COLORREF oldText = SetTextColor(dc, ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(255, 255, 0));
+    COLORREF oldText = SetTextColor(dc, View.ColorMode == MonochromeMode ? RGB(255, 255, 255) : RGB(255, 255, 0));
     COLORREF oldBack = SetBkColor(dc, RGB(0, 0, 0));
     int oldMode = SetBkMode(dc, OPAQUE);
 
     for (int points = BannerLargestPoints;; --points) {
         SetGameFont(dc, int16_t(points), FW_BOLD, 0);
-        HFONT font = CreateFontIndirect(&GameFont);
+        HFONT font = CreateFontIndirect(&View.GameFont);
         HGDIOBJ oldFont = font ? SelectObject(dc, font) : 0;
         TEXTMETRIC metrics{};
         GetTextMetrics(dc, &metrics);
@@ -166,38 +170,42 @@ void PaintBanner(HDC dc)
 
 void SetGameFont(HDC dc, int16_t points, int16_t weight, int16_t italic)
 {
-    GameFont.lfHeight = int16_t(-PointsToPixels(points, GetDeviceCaps(dc, LOGPIXELSY)));
-    GameFont.lfWeight = weight;
-    GameFont.lfItalic = BYTE(italic ? 1 : 0);
-    std::snprintf(GameFont.lfFaceName, sizeof GameFont.lfFaceName, "%s", IsWindows31 ? "Arial" : "Helv");
+    View.GameFont.lfHeight = int16_t(-PointsToPixels(points, GetDeviceCaps(dc, LOGPIXELSY)));
+    View.GameFont.lfWeight = weight;
+    View.GameFont.lfItalic = BYTE(italic ? 1 : 0);
+    std::snprintf(View.GameFont.lfFaceName, sizeof View.GameFont.lfFaceName, "%s",
+                  View.IsWindows31 ? "Arial" : "Helv");
 }
 
 void DetectDisplay(int16_t honourSetting)
 {
     HDC screen = GetDC(0);
     const int lines = GetDeviceCaps(screen, VERTRES);
-    LeftMargin = 32;
-    TopMargin = lines > 350 ? 32 : 8;
+    View.LeftMargin = 32;
+    View.TopMargin = lines > 350 ? 32 : 8;
     if (honourSetting && (ReadSetting(SettingColor) == 0 || GetDeviceCaps(screen, NUMCOLORS) < 3))
-        ColorMode = MonochromeMode;
+        View.ColorMode = MonochromeMode;
     else if ((GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) && GetDeviceCaps(screen, SIZEPALETTE) >= 256)
-        ColorMode = PaletteMode;
+        View.ColorMode = PaletteMode;
     else if (lines > 350)
-        ColorMode = SixteenColorMode;
+        View.ColorMode = SixteenColorMode;
     else
-        ColorMode = EgaMode;
+        View.ColorMode = EgaMode;
     ReleaseDC(0, screen);
 
     const WORD version = LOWORD(GetVersion());
-    IsWindows31 = (LOBYTE(version) * 256 + HIBYTE(version)) >= 0x030A ? 1 : 0;
+    View.IsWindows31 = (LOBYTE(version) * 256 + HIBYTE(version)) >= 0x030A ? 1 : 0;
 
-    CheckMenuItem(MainMenu, CmdColor, MF_BYCOMMAND | (ColorMode != MonochromeMode ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(MainMenu, CmdColor,
+                  MF_BYCOMMAND | (View.ColorMode != MonochromeMode ? MF_CHECKED : MF_UNCHECKED));
     DrawMenuBar(Windows.MainWindow);
 }
 
 int16_t LoadTileSheet(HINSTANCE instance, HBITMAP* where, int16_t skipDigits)
 {
-    const char* name = ColorMode == MonochromeMode ? "obj32_1" : ColorMode == EgaMode ? "obj32_4E" : "obj32_4";
+    const char* name = View.ColorMode == MonochromeMode ? "obj32_1"
+                       : View.ColorMode == EgaMode      ? "obj32_4E"
+                                                        : "obj32_4";
     HBITMAP sheet = LoadBitmap(instance, name);
     if (!sheet)
         return 0;
@@ -244,11 +252,10 @@ void DrawTile(HDC dc, int16_t px, int16_t py, TileCode top, TileCode bottom)
     top = SheetCode(top);
     bottom = SheetCode(bottom);
     if (bottom != 0 && IsMoverCode(top)) {
-        const int sx = TileSheetX(ScratchCell);
-        const int sy = TileSheetY(ScratchCell);
-        CopyCell(MemoryDC, sx, sy, bottom, SRCCOPY);
-        CopyCell(MemoryDC, sx, sy, MoverMaskCell(top), SRCPAINT);
-        CopyCell(MemoryDC, sx, sy, MoverSpriteCell(top), SRCAND);
+        const TileSheetPoint scratch = TileSheetPosition(ScratchCell);
+        CopyCell(View.MemoryDC, scratch.x, scratch.y, bottom, SRCCOPY);
+        CopyCell(View.MemoryDC, scratch.x, scratch.y, MoverMaskCell(top), SRCPAINT);
+        CopyCell(View.MemoryDC, scratch.x, scratch.y, MoverSpriteCell(top), SRCAND);
         CopyCell(dc, px, py, ScratchCell, SRCCOPY);
     } else {
         CopyCell(dc, px, py, top, SRCCOPY);
@@ -288,32 +295,13 @@ void ScrollView(HDC dc, int16_t dX, int16_t dY, int16_t newX, int16_t newY, int1
     Game->ViewOriginY = int16_t(Game->ViewOriginY + dY);
     DrawCell(dc, newX, newY);
 
+    // The strip that came into view along each axis that scrolled, across the whole view.
     const int ox = Game->ViewOriginX, oy = Game->ViewOriginY;
-    const int w = Game->ViewWidth, h = Game->ViewHeight;
-    if (dX != 0) {
-        const int first = dX > 0 ? ox + w - dX : ox;
-        const int count = dX > 0 ? dX : -dX;
-        for (int y = oy; y < oy + h; ++y)
-            for (int x = first; x < first + count; ++x) DrawCell(dc, int16_t(x), int16_t(y));
-        RECT strip;
-        if (dX > 0)
-            SetRect(&strip, (w - dX) * TileSize, 0, w * TileSize, h * TileSize);
-        else
-            SetRect(&strip, 0, 0, -dX * TileSize, h * TileSize);
-        ValidateRect(Windows.BoardWindow, &strip);
-    }
-    if (dY != 0) {
-        const int first = dY > 0 ? oy + h - dY : oy;
-        const int count = dY > 0 ? dY : -dY;
-        for (int y = first; y < first + count; ++y)
-            for (int x = ox; x < ox + w; ++x) DrawCell(dc, int16_t(x), int16_t(y));
-        RECT strip;
-        if (dY > 0)
-            SetRect(&strip, 0, (h - dY) * TileSize, w * TileSize, h * TileSize);
-        else
-            SetRect(&strip, 0, 0, w * TileSize, -dY * TileSize);
-        ValidateRect(Windows.BoardWindow, &strip);
-    }
+    const CellSpan acrossX{ox, Game->ViewWidth}, acrossY{oy, Game->ViewHeight};
+    if (dX != 0)
+        RedrawStrip(dc, UncoveredSpan(acrossX, dX), acrossY, ox, oy);
+    if (dY != 0)
+        RedrawStrip(dc, acrossX, UncoveredSpan(acrossY, dY), ox, oy);
 }
 
 void PaintBoard(HWND board, PAINTSTRUCT* paint)

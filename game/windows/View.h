@@ -15,10 +15,6 @@ inline constexpr int16_t TileSheetWidth = 416;
 inline constexpr int16_t TileSheetHeight = 512;
 inline constexpr int LastSheetCode = 0xCF;
 
-// Pixel position of the cell of code in the tile sheet.
-constexpr int16_t TileSheetX(int code) { return int16_t(TileSize * (code >> 4)); }
-constexpr int16_t TileSheetY(int code) { return int16_t(TileSize * (code & 15)); }
-
 // Colour modes of the display.
 enum ColorModeValue : int16_t {
     MonochromeMode = 1,
@@ -27,18 +23,38 @@ enum ColorModeValue : int16_t {
     PaletteMode = 4,  // a palette device of 256 colours or more
 };
 
-// The tile sheet, kept selected in MemoryDC for the whole run.
-extern HBITMAP TileSheet;
-extern HDC MemoryDC;
-extern int16_t ColorMode;
-// Where the board window lies in the main window's client area.
-extern int16_t LeftMargin;
-extern int16_t TopMargin;
-// The platform is version 3.10 or later.
-extern int16_t IsWindows31;
-// One font description shared by the board's texts and the hint window; height, weight, italic
-// and face are set before each use.
-extern LOGFONT GameFont;
+// The view's state for the whole run. Plain values: `View = {}` puts back the state of a fresh
+// start.
+struct ViewState {
+    // The tile sheet, kept selected in MemoryDC for the whole run.
+    HBITMAP TileSheet = 0;
+    HDC MemoryDC = 0;
+    int16_t ColorMode = 0;
+    // Where the board window lies in the main window's client area.
+    int16_t LeftMargin = 0;
+    int16_t TopMargin = 0;
+    // The platform is version 3.10 or later.
+    int16_t IsWindows31 = 0;
+    // One font description shared by the board's texts and the hint window; height, weight,
+    // italic and face are set before each use.
+    LOGFONT GameFont = {
+        0,
+        0,
+        0,
+        0,
+        FW_NORMAL,
+        0,
+        0,
+        0,
+        ANSI_CHARSET,
+        OUT_DEFAULT_PRECIS,
+        CLIP_DEFAULT_PRECIS,
+        PROOF_QUALITY,
+        VARIABLE_PITCH | FF_SWISS,
+        "",
+    };
+};
+extern ViewState View;
 
 // Sets GameFont's height from a size in points for `dc` (a character height: negative), its
 // weight, italic flag and face ("Arial" on 3.10 or later, else "Helv").

@@ -140,43 +140,6 @@ FileError CopyContents(int from, int to)
 
 }  // namespace
 
-TTempFile::TTempFile(const std::string& target) : FTarget(target)
-{
-    static std::atomic<unsigned> counter{0};
-    std::string folder = FolderOf(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/.qxtmp-%d-%u", int(getpid()), counter++);
-        std::string path = folder + name;
-        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            close(fd);
-            FPath = path;
-            FError = 0;
-            return;
-        }
-        FError = errno;
-        if (FError != EEXIST)
-            return;
-    }
-}
-
-TTempFile::~TTempFile()
-{
-    if (!FCommitted && !FPath.empty())
-        unlink(FPath.c_str());
-}
-
-FileError TTempFile::Commit()
-{
-    if (FPath.empty())
-        return FError ? FError : EINVAL;
-    if (rename(FPath.c_str(), FTarget.c_str()) != 0)
-        return errno;
-    FCommitted = true;
-    return 0;
-}
-
 // Opens the source of a copy; only a regular file can be copied. st is filled only on success.
 static FileError OpenCopySource(const std::string& source, int& fd, struct stat& st)
 {
@@ -197,6 +160,95 @@ static FileError OpenCopySource(const std::string& source, int& fd, struct stat&
     return error;
 }
 
+// Copies the open source (described by st) into to, with the source's permission bits.
+static FileError WriteCopy(int from, const struct stat& st, int to)
+{
+    FileError error = CopyContents(from, to);
+    if (error == 0 && fchmod(to, st.st_mode & 07777) != 0)
+        error = errno;
+    return error;
+}
+
+TTempFile::TTempFile(const std::string& target) : FTarget(target)
+{
+    static std::atomic<unsigned> counter{0};
+    std::string folder = FolderOf(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/.qxtmp-%d-%u", int(getpid()), counter++);
+        std::string path = folder + name;
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            struct stat st;
+            if (fstat(fd, &st) != 0) {
+                FError = errno;
+                close(fd);
+                unlink(path.c_str());
+                return;
+            }
+            FFd = fd;
+            FDevice = st.st_dev;
+            FInode = st.st_ino;
+            FPath = path;
+            FError = 0;
+            return;
+        }
+        FError = errno;
+        if (FError != EEXIST)
+            return;
+    }
+}
+
+TTempFile::~TTempFile()
+{
+    // Only the name of the file made is removed, never another file swapped in under it.
+    if (!FCommitted && !FPath.empty() && Names(FPath, false))
+        unlink(FPath.c_str());
+    if (FFd >= 0)
+        close(FFd);
+}
+
+bool TTempFile::Names(const std::string& path, bool onlyName) const
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (!onlyName || st.st_nlink == 1) &&
+           st.st_dev == FDevice && st.st_ino == FInode;
+}
+
+FileError TTempFile::CopyFrom(const std::string& source)
+{
+    if (FFd < 0)
+        return FError ? FError : EBADF;
+    struct stat st;
+    int from = -1;
+    if (FileError error = OpenCopySource(source, from, st))
+        return error;
+    FileError error = WriteCopy(from, st, FFd);
+    close(from);
+    return error;
+}
+
+FileError TTempFile::Commit(bool replace)
+{
+    if (FFd < 0)
+        return FError ? FError : EINVAL;
+    if (!Names(FPath))
+        return ESTALE;
+    const int fd = FFd;
+    FFd = -1;
+    if (close(fd) != 0)
+        return errno;
+    FileError error = 0;
+    if (replace)
+        error = rename(FPath.c_str(), FTarget.c_str()) == 0 ? 0 : errno;
+    else
+        error = RenameNoReplace(FPath, FTarget);
+    if (error)
+        return error;
+    FCommitted = true;
+    return Names(FTarget) ? 0 : ESTALE;
+}
+
 FileError CopyFileTo(const std::string& source, const std::string& target, bool failIfExists)
 {
     if (SameFile(source, target))
@@ -210,46 +262,9 @@ FileError CopyFileTo(const std::string& source, const std::string& target, bool 
         return EEXIST;
     }
     TTempFile temp(target);
-    if (temp.Path().empty()) {
-        close(from);
-        return temp.Error();
-    }
-    int to = open(temp.Path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    FileError error = to < 0 ? errno : CopyContents(from, to);
+    FileError error = temp.Descriptor() < 0 ? temp.Error() : WriteCopy(from, st, temp.Descriptor());
     close(from);
-    if (to >= 0) {
-        fchmod(to, st.st_mode & 07777);
-        if (close(to) != 0 && error == 0)
-            error = errno;
-    }
-    if (error)
-        return error;
-    if (failIfExists) {
-        // link() refuses an existing name, so a file made meanwhile is not overwritten either.
-        if (link(temp.Path().c_str(), target.c_str()) != 0)
-            return errno;
-        return 0;  // the temporary name goes with temp
-    }
-    return temp.Commit();
-}
-
-FileError CopyFileOver(const std::string& source, const std::string& target)
-{
-    if (SameFile(source, target))
-        return 0;
-    struct stat st;
-    int from = -1;
-    if (FileError error = OpenCopySource(source, from, st))
-        return error;
-    int to = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    FileError error = to < 0 ? errno : CopyContents(from, to);
-    close(from);
-    if (to >= 0) {
-        fchmod(to, st.st_mode & 07777);
-        if (close(to) != 0 && error == 0)
-            error = errno;
-    }
-    return error;
+    return error ? error : temp.Commit(!failIfExists);
 }
 
 FileError RenameNoReplace(const std::string& source, const std::string& target)

@@ -27,15 +27,13 @@ bool SameFile(const std::string& a, const std::string& b);
 // file nothing is done and the result is 0.
 FileError CopyFileTo(const std::string& source, const std::string& target, bool failIfExists);
 
-// Copies source into target in place (made when missing), with the source's permission bits; for
-// writing a temporary file. Nothing is done when both name the same file.
-FileError CopyFileOver(const std::string& source, const std::string& target);
-
 // Renames source to target; an existing target is never replaced (the result is then EEXIST).
 FileError RenameNoReplace(const std::string& source, const std::string& target);
 
-// A temporary file in the folder of target, for writing a file that then takes target's name.
-// The file is deleted on destruction unless Commit renamed it into place.
+// A temporary file in the folder of target, for writing a file that then takes target's name. It
+// is made new and written only through the descriptor its creation returned: whatever is swapped
+// in under its name meanwhile is never written, renamed into place or removed. The file is deleted
+// on destruction unless Commit renamed it into place.
 class TTempFile {
 public:
     explicit TTempFile(const std::string& target);
@@ -44,9 +42,22 @@ public:
     TTempFile& operator=(const TTempFile&) = delete;
     const std::string& Path() const { return FPath; }
     FileError Error() const { return FError; }  // of the creation
-    FileError Commit();  // renames it onto target, replacing it; the file keeps its own permission bits
+    // The file, open for writing until Commit; -1 when it could not be made.
+    int Descriptor() const { return FFd; }
+    // Copies the regular file source into the file, with the source's permission bits.
+    FileError CopyFrom(const std::string& source);
+    // Closes the file and gives it target's name: replacing an existing target, or with replace
+    // false never (EEXIST). ESTALE when the temporary name no longer leads to the file written
+    // (another file swapped in, or a second name given to it), and then nothing is renamed; also
+    // when target does not lead to it afterwards.
+    FileError Commit(bool replace = true);
+
 private:
+    // True when path leads to the file made, with no other name when onlyName is set.
+    bool Names(const std::string& path, bool onlyName = true) const;
     std::string FTarget, FPath;
+    int FFd = -1;
+    unsigned long long FDevice = 0, FInode = 0;
     FileError FError = 0;
     bool FCommitted = false;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "Profile.h"
+#include "ScratchFolder.h"
 #include "board/GameState.h"
 #include "flow/Flow.h"
 #include "form/BindingPlaces.h"
@@ -16,19 +17,17 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-fs::path g_folder;
-}
-
 void FlowWorld::SetUpTestSuite()
 {
-    if (!g_folder.empty())
+    // One folder for the whole run, removed when the test program ends.
+    static const ScratchFolder folder("flowtest-");
+    static bool ready = false;
+    if (ready)
         return;
-    g_folder = fs::temp_directory_path() / ("flowtest-" + std::to_string(getpid()));
-    fs::create_directories(g_folder);
-    fs::copy_file(QX_FLOW_LEVELS, g_folder / DataFileName(), fs::copy_options::overwrite_existing);
-    setenv("WINDIR", g_folder.c_str(), 1);
-    fs::current_path(g_folder);
+    ready = true;
+    fs::copy_file(QX_FLOW_LEVELS, folder / DataFileName(), fs::copy_options::overwrite_existing);
+    setenv("WINDIR", folder.string().c_str(), 1);
+    fs::current_path(folder.path());
 }
 
 void FlowWorld::SetUp()

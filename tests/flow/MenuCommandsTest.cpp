@@ -197,7 +197,7 @@ TEST_F(Menu, ExitTakesTheShutdownPathAndStoresTheLevel)
 
 TEST_F(Menu, SoundEffectsSwitchedOnPlaysSoundOnSoundAtOnceAndOffPlaysNothing)
 {
-    ASSERT_EQ(SoundsOn, 0);
+    ASSERT_EQ(Sound.SoundsOn, 0);
     std::vector<std::pair<int16_t, int16_t>> asked;  // sound, interrupt
     SetSoundEffectHook(
         [](void* seen, int16_t sound, int16_t interrupt) {
@@ -205,7 +205,7 @@ TEST_F(Menu, SoundEffectsSwitchedOnPlaysSoundOnSoundAtOnceAndOffPlaysNothing)
         },
         &asked);
     Command(CmdSoundEffects);
-    EXPECT_EQ(SoundsOn, 1);
+    EXPECT_EQ(Sound.SoundsOn, 1);
     EXPECT_EQ(Setting(SoundsKey), "1");
     EXPECT_TRUE(Checked(CmdSoundEffects));
     EXPECT_EQ(MediaLog(), (std::vector<std::string>{"snd " + std::string(SoundPath(SoundOnSound)) + " " +
@@ -217,7 +217,7 @@ TEST_F(Menu, SoundEffectsSwitchedOnPlaysSoundOnSoundAtOnceAndOffPlaysNothing)
     asked.clear();
     Command(CmdSoundEffects);
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(SoundsOn, 0);
+    EXPECT_EQ(Sound.SoundsOn, 0);
     EXPECT_EQ(Setting(SoundsKey), "0");
     EXPECT_FALSE(Checked(CmdSoundEffects));
     EXPECT_TRUE(MediaLog().empty());
@@ -225,8 +225,8 @@ TEST_F(Menu, SoundEffectsSwitchedOnPlaysSoundOnSoundAtOnceAndOffPlaysNothing)
 
 TEST_F(Menu, ColorSwitchTogglesMonochromeAndWritesTheSetting)
 {
-    ASSERT_EQ(ColorMode, PaletteMode);
-    const HBITMAP colourSheet = TileSheet;
+    ASSERT_EQ(View.ColorMode, PaletteMode);
+    const HBITMAP colourSheet = View.TileSheet;
     std::vector<HANDLE> deleted;
     scripted::ObserveCalls([&deleted](const scripted::Call& call) {
         if (call.name == "DeleteObject")
@@ -234,14 +234,14 @@ TEST_F(Menu, ColorSwitchTogglesMonochromeAndWritesTheSetting)
     });
     Command(CmdColor);
     scripted::ObserveCalls(nullptr);
-    EXPECT_EQ(ColorMode, MonochromeMode);
+    EXPECT_EQ(View.ColorMode, MonochromeMode);
     EXPECT_EQ(Setting(ColorKey), "0");
     EXPECT_FALSE(Checked(CmdColor));
-    EXPECT_NE(TileSheet, colourSheet);
+    EXPECT_NE(View.TileSheet, colourSheet);
     EXPECT_EQ(deleted, (std::vector<HANDLE>{colourSheet})) << "the replaced sheet is deleted";
 
     Command(CmdColor);
-    EXPECT_EQ(ColorMode, PaletteMode);
+    EXPECT_EQ(View.ColorMode, PaletteMode);
     EXPECT_EQ(Setting(ColorKey), "1");
     EXPECT_TRUE(Checked(CmdColor));
 }
@@ -254,16 +254,16 @@ TEST_F(Menu, ColorFromMonochromeChoosesAColourModeEvenOnAMonochromeDisplay)
     mono.paletteSize = 0;
     scripted::SetDisplay(mono);
     Command(CmdColor);
-    ASSERT_EQ(ColorMode, MonochromeMode);
+    ASSERT_EQ(View.ColorMode, MonochromeMode);
     Command(CmdColor);
-    EXPECT_EQ(ColorMode, SixteenColorMode) << "chosen from the display's lines, its colours untested";
+    EXPECT_EQ(View.ColorMode, SixteenColorMode) << "chosen from the display's lines, its colours untested";
     EXPECT_EQ(Setting(ColorKey), "1");
     EXPECT_TRUE(Checked(CmdColor));
 }
 
 TEST_F(Menu, ColorSwitchThatCannotLoadTheSheetKeepsTheModeAndStillWritesColor)
 {
-    const HBITMAP sheet = TileSheet;
+    const HBITMAP sheet = View.TileSheet;
     int deletions = 0;
     {
         UnloadableTileSheet broken(ProgramInstance, "obj32_1");
@@ -273,15 +273,15 @@ TEST_F(Menu, ColorSwitchThatCannotLoadTheSheetKeepsTheModeAndStillWritesColor)
         Command(CmdColor);
         scripted::ObserveCalls(nullptr);
     }
-    EXPECT_EQ(ColorMode, PaletteMode);
-    EXPECT_EQ(TileSheet, sheet);
+    EXPECT_EQ(View.ColorMode, PaletteMode);
+    EXPECT_EQ(View.TileSheet, sheet);
     EXPECT_EQ(deletions, 0) << "the old sheet stays";
     EXPECT_EQ(Setting(ColorKey), "1");
     EXPECT_TRUE(Checked(CmdColor));
     EXPECT_TRUE(Modals().empty()) << "no message";
     // With the sheet back the switch works again.
     Command(CmdColor);
-    EXPECT_EQ(ColorMode, MonochromeMode);
+    EXPECT_EQ(View.ColorMode, MonochromeMode);
 }
 
 TEST_F(Menu, IgnorePasswordsChosenAgainTurnsOffAndOn)
@@ -304,24 +304,24 @@ TEST_F(Menu, BackgroundMusicWritesWhatIsLeftAfterTryingToPlay)
 {
     // Level 1 of three files plays file 1.
     Command(CmdBackgroundMusic);
-    EXPECT_EQ(MusicOn, 1);
-    EXPECT_EQ(MusicPlaying, 1);
+    EXPECT_EQ(Sound.MusicOn, 1);
+    EXPECT_EQ(Sound.MusicPlaying, 1);
     EXPECT_EQ(Setting(MidiKey), "1");
     EXPECT_TRUE(Checked(CmdBackgroundMusic));
     EXPECT_EQ(Count("open sequencer " + std::string(MidiPath(1)) + " "), 1u);
 
     Command(CmdBackgroundMusic);
-    EXPECT_EQ(MusicOn, 0);
-    EXPECT_EQ(MusicPlaying, 0);
+    EXPECT_EQ(Sound.MusicOn, 0);
+    EXPECT_EQ(Sound.MusicPlaying, 0);
     EXPECT_EQ(Setting(MidiKey), "0");
     EXPECT_FALSE(Checked(CmdBackgroundMusic));
     EXPECT_EQ(Count("close "), 1u);
 
     // Not one file can be found: the music switches itself off while being switched on.
-    for (int16_t i = 0; i < MidiFileCount; ++i)
+    for (int16_t i = 0; i < Sound.MidiFileCount; ++i)
         FakeMultimediaState()->openErrors.push_back({MidiPath(i), MCIERR_FILE_NOT_FOUND});
     Command(CmdBackgroundMusic);
-    EXPECT_EQ(MusicOn, 0);
+    EXPECT_EQ(Sound.MusicOn, 0);
     EXPECT_EQ(Setting(MidiKey), "0");
     EXPECT_FALSE(Checked(CmdBackgroundMusic));
     EXPECT_EQ(Modals(),
@@ -331,12 +331,12 @@ TEST_F(Menu, BackgroundMusicWritesWhatIsLeftAfterTryingToPlay)
 TEST_F(Menu, PauseStopsTheMusicAndResumingStartsItWhilePausedStill)
 {
     Command(CmdBackgroundMusic);
-    ASSERT_EQ(MusicPlaying, 1);
+    ASSERT_EQ(Sound.MusicPlaying, 1);
     MediaLog().clear();
 
     Command(CmdPause);
     EXPECT_EQ(PauseCount, 1);
-    EXPECT_EQ(MusicPlaying, 0);
+    EXPECT_EQ(Sound.MusicPlaying, 0);
     EXPECT_EQ(Count("close "), 1u);
     EXPECT_TRUE(Checked(CmdPause));
 
@@ -346,7 +346,7 @@ TEST_F(Menu, PauseStopsTheMusicAndResumingStartsItWhilePausedStill)
     EXPECT_EQ(pausesAtResume, 1) << "the music comes back before the game";
     EXPECT_EQ(PauseCount, 0);
     EXPECT_EQ(BusyCount, 0);
-    EXPECT_EQ(MusicPlaying, 1);
+    EXPECT_EQ(Sound.MusicPlaying, 1);
     EXPECT_EQ(Count("open sequencer " + std::string(MidiPath(1)) + " "), 1u);
     EXPECT_FALSE(Checked(CmdPause));
 }

@@ -95,20 +95,6 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
     return result;
 }
 
-TempFolder::TempFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "qxforms-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code error;
-    fs::remove_all(path_, error);
-}
-
 Bytes ReadBytes(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
+
 namespace forms {
 
 namespace fs = std::filesystem;
@@ -32,18 +34,10 @@ struct RunOptions {
 // watchdog period is ended by SIGALRM, so a hang fails the test instead of stopping the run.
 RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args, const RunOptions& options);
 
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempFolder {
+// A folder of its own under the temporary folder, removed with everything in it.
+class TempFolder : public ScratchFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
+    TempFolder() : ScratchFolder("qxforms-") {}
 };
 
 Bytes ReadBytes(const fs::path& file);

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The same bytes straight into the field parser and the layer decoder.
     std::vector<uint8_t> exact(data, data + size);
     ParseLevelFields(exact.data(), static_cast<uint16_t>(size > 65535 ? 65535 : size));
-    uint8_t layer[LayerCells];
+    uint8_t layer[BoardCells];
     DecodeLayerRle(exact.data(), exact.size(), layer);
     FreeGameState();
     return 0;

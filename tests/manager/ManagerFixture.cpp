@@ -87,8 +87,7 @@ QApplication& TestApp()
 void ManagerTest::SetUp()
 {
     TestApp();
-    char pattern[] = "/tmp/qxlm-test-XXXXXX";
-    Root = mkdtemp(pattern);
+    Root = NewScratchFolder("qxlm-test-");
     Dir = Root / "sets";
     WinDir = Root / "windows";
     ExeDir = Root / "program";

@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 #include "MainUnit.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -32,8 +32,8 @@ int BoldItem(QMenu* menu)
 
 TEST(Registry, KeepsStringsAndIntegersWithTheirTypes)
 {
-    char pattern[] = "/tmp/qxlm-reg-XXXXXX";
-    fs::path root = mkdtemp(pattern);
+    const ScratchFolder scratch("qxlm-reg-");
+    const fs::path& root = scratch.path();
     setenv("QX_REGISTRY_FILE", (root / "reg.ini").c_str(), 1);
     {
         TRegistry reg;
@@ -54,7 +54,6 @@ TEST(Registry, KeepsStringsAndIntegersWithTheirTypes)
     EXPECT_THROW(reg.ReadInteger("Path"), ERegistryException);
     EXPECT_THROW(reg.ReadString("Number"), ERegistryException);
     EXPECT_FALSE(reg.OpenKey("A\\C", false));  // keys are not made by reading
-    fs::remove_all(root);
 }
 
 class OptionsTest : public ManagerTest {

@@ -9,11 +9,7 @@ namespace {
 
 class FileOps : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qxlm-files-XXXXXX";
-        Root = mkdtemp(pattern);
-    }
+    void SetUp() override { Root = NewScratchFolder("qxlm-files-"); }
     void TearDown() override { fs::remove_all(Root); }
     size_t Entries() const
     {
@@ -27,7 +23,12 @@ TEST_F(FileOps, CopyingAFileOntoItselfLeavesItWhole)
     WriteFile(Root / "a", "contents");
     fs::create_symlink(Root / "a", Root / "link");
     EXPECT_EQ(CopyFileTo((Root / "a").string(), (Root / "link").string(), false), 0);
-    EXPECT_EQ(CopyFileOver((Root / "a").string(), (Root / "a").string()), 0);
+    EXPECT_EQ(ReadFile(Root / "a"), "contents");
+    {
+        TTempFile temp((Root / "a").string());
+        EXPECT_EQ(temp.CopyFrom((Root / "a").string()), 0);
+        EXPECT_EQ(temp.Commit(), 0);
+    }
     EXPECT_EQ(ReadFile(Root / "a"), "contents");
 }
 
@@ -53,7 +54,8 @@ TEST_F(FileOps, ASourceThatIsNoRegularFileFailsWithItsReasonAndKeepsTheTarget)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Source);
         EXPECT_EQ(CopyFileTo(c.Source, (Root / "b").string(), false), c.Error);
-        EXPECT_EQ(CopyFileOver(c.Source, (Root / "b").string()), c.Error);
+        TTempFile temp((Root / "b").string());
+        EXPECT_EQ(temp.CopyFrom(c.Source), c.Error);
         EXPECT_EQ(ReadFile(Root / "b"), "old");
     }
     EXPECT_EQ(Entries(), 2u);  // no temporary file is left behind
@@ -95,6 +97,62 @@ TEST_F(FileOps, ATemporaryFileGoesAwayUnlessCommitted)
     EXPECT_EQ(temp.Commit(), 0);
     EXPECT_EQ(ReadFile(Root / "t"), "done");
     EXPECT_EQ(Entries(), 1u);
+}
+
+// The temporary name is swapped, after its creation or after the copy, for a hard link or a
+// symbolic link to a file of the user's, or given a second name: the user's file stays as it was,
+// nothing takes the target's name, and what was swapped in stays where it is.
+TEST_F(FileOps, ATemporaryFileWhoseNameIsSwappedIsNeverWrittenThroughNorRenamed)
+{
+    enum class Swap { HardLink, SymbolicLink, SecondName };
+    const fs::path mine = Root / "mine", target = Root / "target", source = Root / "source";
+    for (bool afterCopy : {false, true}) {
+        for (Swap swap : {Swap::HardLink, Swap::SymbolicLink, Swap::SecondName}) {
+            SCOPED_TRACE(std::string(afterCopy ? "after the copy, " : "after the creation, ") +
+                         (swap == Swap::HardLink       ? "a hard link"
+                          : swap == Swap::SymbolicLink ? "a symbolic link"
+                                                       : "a second name"));
+            for (const auto& e : fs::directory_iterator(Root)) fs::remove_all(e.path());
+            WriteFile(mine, "mine");
+            fs::permissions(mine, fs::perms::owner_read | fs::perms::owner_write);
+            WriteFile(target, "old");
+            WriteFile(source, "new contents");
+            fs::permissions(source, fs::perms::owner_all);
+            fs::path name;
+            {
+                TTempFile temp(target.string());
+                ASSERT_GE(temp.Descriptor(), 0);
+                name = temp.Path();
+                auto doSwap = [&] {
+                    if (swap == Swap::SecondName) {
+                        fs::create_hard_link(name, Root / "second");
+                        return;
+                    }
+                    fs::remove(name);
+                    if (swap == Swap::HardLink)
+                        fs::create_hard_link(mine, name);
+                    else
+                        fs::create_symlink(mine, name);
+                };
+                if (!afterCopy)
+                    doSwap();
+                EXPECT_EQ(temp.CopyFrom(source.string()), 0);
+                if (afterCopy)
+                    doSwap();
+                EXPECT_EQ(temp.Commit(), ESTALE);
+            }
+            EXPECT_EQ(ReadFile(mine), "mine");
+            EXPECT_EQ(fs::status(mine).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(ReadFile(target), "old");
+            if (swap == Swap::SecondName) {
+                EXPECT_EQ(ReadFile(Root / "second"), "new contents");
+                EXPECT_FALSE(fs::exists(name)) << "the file made loses the name it was made under";
+            } else {
+                EXPECT_TRUE(fs::equivalent(name, mine)) << "what was swapped in is left where it is";
+            }
+        }
+    }
 }
 
 TEST_F(FileOps, StartingAProgramPassesArgumentsUntouchedAndReportsAMissingOne)

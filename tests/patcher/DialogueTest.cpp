@@ -1,7 +1,9 @@
 // The console dialogue, driven through its standard input in a temporary folder.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <map>
 #include <set>
@@ -331,8 +333,30 @@ TEST_F(QuibfixDialogue, AFailedTemporaryFileLeavesTheOldFileUntouched)
     EXPECT_EQ(names(), (std::set<std::string>{"quibs.exe", "out.exe"})) << "the broken copy is gone";
 }
 
+// Files may grow to `bytes` while it lives; a longer write fails as it would on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = std::min(bytes, saved_.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit saved_;
+    void (*signal_)(int);
+};
+
 // When writing directly fails, the file holds what it held before; a file that this run created
-// is removed again.
+// is removed again. The disk takes no more than a few bytes, so the temporary file fails too.
 TEST_F(QuibfixDialogue, AFailedDirectWriteLosesNothing)
 {
     for (bool existing : {true, false}) {
@@ -341,19 +365,10 @@ TEST_F(QuibfixDialogue, AFailedDirectWriteLosesNothing)
         fs::remove(dir_.path() / "out.exe");
         if (existing)
             put("out.exe", Bytes(10, 0x77));
-        quibfix::PatcherFiles saved = files_;
-        int emptied = 0;
-        files_.open = [real = files_.open, &emptied](const char* n, const char* m) -> std::FILE* {
-            if (std::strcmp(m, "wbx") == 0)
-                return nullptr;
-            if (std::strcmp(n, "out.exe") == 0 && std::strcmp(m, "wb") == 0 && emptied++ == 0) {
-                std::fclose(real(n, m));  // the file is emptied as a real open would
-                return std::fopen("/dev/full", "wb");
-            }
-            return real(n, m);
-        };
-        EXPECT_EQ(run(existing ? "quibs y out y y" : "quibs y out"), -1);
-        files_ = saved;
+        {
+            const FileSizeLimit full(4096);
+            EXPECT_EQ(run(existing ? "quibs y out y y" : "quibs y out"), -1);
+        }
         const std::string tail =
             "\nWriting to file out.exe...\nError writing to file out.exe! Program gives up!\n" +
             failed("quibs.exe");
@@ -363,6 +378,8 @@ TEST_F(QuibfixDialogue, AFailedDirectWriteLosesNothing)
             EXPECT_EQ(get("out.exe"), Bytes(10, 0x77));
         else
             EXPECT_FALSE(has("out.exe"));
+        EXPECT_EQ(names(),
+                  (existing ? std::set<std::string>{"quibs.exe", "out.exe"} : std::set<std::string>{"quibs.exe"}));
     }
 }
 
@@ -575,6 +592,77 @@ TEST_F(QuibfixDialogue, ALinkAtTheOutputNameIsReplacedNeverWrittenThrough)
         EXPECT_EQ(get("link.exe"), standIn().patched);
         EXPECT_EQ(names(), (std::set<std::string>{"quibs.exe", "link.exe"}));
         EXPECT_TRUE(targets.untouched());
+    }
+}
+
+// A name the patcher has made is swapped for a hard link or a symbolic link to a file of the user's
+// between its creation and the end of the writing: the file made is written through the stream its
+// creation opened, the user's file stays as it was and the writing is reported as failed.
+TEST_F(QuibfixDialogue, ANameSwappedAfterItsCreationIsNeverWrittenThrough)
+{
+    using fs::perms;
+    enum class When { Created, BeforeRename };
+    const std::string askDirect = "Program must directly overwrite out.exe! Proceed (Y/N)? ";
+    struct Case {
+        const char* what;
+        const char* swapped;  // the name made; an existing out.exe is replaced through a temporary file
+        When when;
+        const char* typed;
+        std::string tail;
+    } cases[] = {
+        {"the new output file", "out.exe", When::Created, "quibs y out",
+         "\nWriting to file out.exe...\nError writing to file out.exe! Program gives up!\n" + failed("quibs.exe")},
+        {"the temporary file", "42", When::Created, "quibs y out y n",
+         "Now writing to temporary file 42...\nError while writing to temporary file 42!\n" + askDirect +
+             failed("quibs.exe")},
+        {"the temporary file before its rename", "42", When::BeforeRename, "quibs y out y",
+         "And finally, renaming the new file 42 to out.exe...FAILED!\n"
+         "\nAs a result, the new file has been written to 42 instead of out.exe.\n" +
+             Sorry},
+    };
+    for (const Case& c : cases) {
+        for (bool hard : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (hard ? ", a hard link" : ", a symbolic link"));
+            for (const auto& e : fs::directory_iterator(dir_.path())) fs::remove_all(e.path());
+            const LinkTargets targets;
+            fs::permissions(targets.kept, perms::owner_read | perms::owner_write);
+            put("quibs.exe", standIn().unpatched);
+            const bool replacing = std::string(c.swapped) != "out.exe";
+            if (replacing)
+                put("out.exe", Bytes(10, 0x55));
+            const fs::path swapped = dir_.path() / c.swapped;
+            auto swap = [&] {
+                fs::remove(swapped);
+                if (hard)
+                    fs::create_hard_link(targets.kept, swapped);
+                else
+                    fs::create_symlink(targets.kept, swapped);
+            };
+            quibfix::PatcherFiles saved = files_;
+            if (c.when == When::BeforeRename) {
+                files_.remove = [real = files_.remove, swap](const char* n) {
+                    swap();
+                    return real(n);
+                };
+            } else {
+                files_.open = [real = files_.open, swap](const char* n, const char* m) {
+                    std::FILE* f = real(n, m);
+                    if (f != nullptr && m[0] != 'r')
+                        swap();
+                    return f;
+                };
+            }
+            EXPECT_EQ(run(c.typed), -1);
+            files_ = saved;
+            ASSERT_GE(transcript.size(), c.tail.size());
+            EXPECT_EQ(transcript.substr(transcript.size() - c.tail.size()), c.tail) << transcript;
+            EXPECT_TRUE(targets.untouched());
+            EXPECT_EQ(fs::status(targets.kept).permissions() & perms::all, perms::owner_read | perms::owner_write);
+            EXPECT_TRUE(fs::equivalent(swapped, targets.kept)) << "what was swapped in is left as it is";
+            if (replacing && c.when == When::Created) {
+                EXPECT_EQ(get("out.exe"), Bytes(10, 0x55));
+            }
+        }
     }
 }
 

@@ -17,7 +17,7 @@ int identify(const Bytes& bytes, const quibfix::GameForms& forms = standIn().gam
 Bytes written(const Bytes& source, const quibfix::PatchTemplate& tmpl)
 {
     std::FILE* in = streamOf(source);
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = AnonymousFile();
     EXPECT_EQ(quibfix::writePatchedFile(in, out, tmpl), 0);
     Bytes result = contentsOf(out);
     std::fclose(in);
@@ -159,9 +159,9 @@ TEST(WritePatchedFile, FailsWhenItCannotReadOrWrite)
     std::fclose(in);
 
     // A folder opens as a stream here, but every read of it fails: no empty copy passes as done.
-    std::FILE* folder = std::fopen("/tmp", "rb");
+    std::FILE* folder = std::fopen(std::filesystem::temp_directory_path().c_str(), "rb");
     ASSERT_NE(folder, nullptr);
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = AnonymousFile();
     EXPECT_EQ(quibfix::writePatchedFile(folder, out, s.game.patchedTemplate), -1);
     std::fclose(out);
     std::fclose(folder);

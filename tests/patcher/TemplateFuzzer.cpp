@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Recognition.h"
+#include "ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -27,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reach > (1u << 20))
         return 0;
 
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = AnonymousFile();
     std::fwrite(data + split, 1, size - split, file);
     quibfix::GameForms forms{std::uint32_t(size / 2), tmpl, tmpl};
     quibfix::identifyFile(file, forms);
 
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = AnonymousFile();
     if (quibfix::writePatchedFile(file, out, tmpl) == 0 && !quibfix::matchTemplate(out, tmpl))
         __builtin_trap();
     std::fclose(out);

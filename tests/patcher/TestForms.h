@@ -13,6 +13,7 @@
 
 #include "FormsCore.h"
 #include "Recognition.h"
+#include "ScratchFolder.h"
 
 namespace patchertest {
 
@@ -59,7 +60,7 @@ inline void writeBytes(const std::filesystem::path& path, const Bytes& bytes)
 // An anonymous read-write file holding bytes, positioned at its start.
 inline std::FILE* streamOf(const Bytes& bytes)
 {
-    std::FILE* f = std::tmpfile();
+    std::FILE* f = AnonymousFile();
     if (!bytes.empty())
         std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::rewind(f);
@@ -76,18 +77,9 @@ inline Bytes contentsOf(std::FILE* f)
     return bytes;
 }
 
-class TempDir {
+class TempDir : public ScratchFolder {
 public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/quibfix-test-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : ScratchFolder("quibfix-test-") {}
 };
 
 }  // namespace patchertest

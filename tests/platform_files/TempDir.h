@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include "ScratchFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +15,7 @@ class TempDir {
 public:
     TempDir()
     {
-        char pattern[] = "/tmp/qxtest.XXXXXX";
-        path_ = mkdtemp(pattern);
+        path_ = NewScratchFolder("qxtest.").string();
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
         const char* windir = getenv("WINDIR");

@@ -240,6 +240,43 @@ TEST_F(ObjectMoves, SlidingBlockFollowsForceFloorsIceCornersAndBouncesOnIce)
     EXPECT_EQ(Game->SliderList.count, 0);
 }
 
+TEST_F(ObjectMoves, IceCornerTurnsAlongItsOtherWallAndSendsBackFromTheOpenSides)
+{
+    // For each corner, the slide vector for travel north, west, south and east (and for a step
+    // that is none of the four), recomputed on the corner's own cell.
+    struct Turn {
+        int16_t dx, dy;
+    };
+    const struct {
+        TileCode corner;
+        Turn north, west, south, east;
+    } cases[] = {
+        {IceCornerNorthWest, {1, 0}, {0, 1}, {0, -1}, {-1, 0}},
+        {IceCornerNorthEast, {-1, 0}, {1, 0}, {0, -1}, {0, 1}},
+        {IceCornerSouthEast, {0, 1}, {1, 0}, {-1, 0}, {0, -1}},
+        {IceCornerSouthWest, {0, 1}, {0, -1}, {1, 0}, {-1, 0}},
+    };
+    Board({"###", "#.#", "###"});
+    Begin();
+    for (const auto& c : cases) {
+        Under(1, 1, c.corner);
+        const std::pair<Turn, Turn> rows[] = {{{0, -1}, c.north},
+                                              {{-1, 0}, c.west},
+                                              {{0, 1}, c.south},
+                                              {{1, 0}, c.east},
+                                              {{0, 0}, {0, 0}}};
+        for (const auto& [travel, expected] : rows) {
+            SCOPED_TRACE(testing::Message()
+                         << "corner " << int(c.corner) << " travel " << travel.dx << "," << travel.dy);
+            int16_t dx = travel.dx, dy = travel.dy;
+            uint8_t none = NoTile;
+            GetSlideDirection(1, 1, 1, 1, dx, dy, MoverHero, none);
+            EXPECT_EQ(dx, expected.dx);
+            EXPECT_EQ(dy, expected.dy);
+        }
+    }
+}
+
 TEST_F(ObjectMoves, BlockOnIceBlockedBothWaysStaysRegistered)
 {
     Board({"####", "#B#@", "####"});

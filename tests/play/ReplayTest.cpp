@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
+
 extern char** environ;
 
 namespace {
@@ -41,16 +43,6 @@ ReplayRun Replay(const std::string& arguments)
 std::string Levels() { return Quote(QX_PLAY_LEVELS); }
 
 namespace fs = std::filesystem;
-
-struct Folder {
-    Folder()
-    {
-        char pattern[] = "/tmp/qxreplay-test-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Folder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 // The names in folder that begin with prefix.
 std::vector<std::string> Entries(const fs::path& folder, const std::string& prefix = "")
@@ -185,14 +177,14 @@ TEST(Replay, AGameThatEndsWhileStartingIsReportedAndPlaysNothing)
 {
     // The header promises two levels and none follows: the level the game starts on cannot be read,
     // so it shows its message and exits before the chosen level could start.
-    char name[] = "/tmp/qxreplay-broken-XXXXXX";
-    const int fd = mkstemp(name);
+    const ScratchFolder folder("qxreplay-broken-");
+    const fs::path name = folder / "broken.dat";
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     const unsigned char header[] = {0xAC, 0xAA, 0x02, 0x00, 0x02, 0x00};
     ASSERT_EQ(write(fd, header, sizeof header), ssize_t(sizeof header));
     close(fd);
-    ReplayRun run = Replay("--levels " + Quote(name) + " --level 2 'R t2'");
-    unlink(name);
+    ReplayRun run = Replay("--levels " + Quote(name.string()) + " --level 2 'R t2'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "") << "no outcome of a level that never started";
 }
@@ -202,24 +194,23 @@ TEST(Replay, AGameThatEndsWhileStartingIsReportedAndPlaysNothing)
 // driver's is left behind.
 TEST(Replay, WorksInANewFolderOfItsOwn)
 {
-    Folder tmpdir;
-    Folder victim;
+    const ScratchFolder tmpdir("qxreplay-test-");
+    const ScratchFolder victim("qxreplay-test-");
     fs::path planted;
-    ReplayRun run =
-        ReplayIn(tmpdir.path.string(), {"--levels", QX_PLAY_LEVELS, "--level", "1", "R"}, [&](pid_t pid) {
-            planted = tmpdir.path / ("qxreplay_" + std::to_string(pid));
-            fs::create_directory_symlink(victim.path, planted);
-        });
+    ReplayRun run = ReplayIn(tmpdir.string(), {"--levels", QX_PLAY_LEVELS, "--level", "1", "R"}, [&](pid_t pid) {
+        planted = tmpdir / ("qxreplay_" + std::to_string(pid));
+        fs::create_directory_symlink(victim.path(), planted);
+    });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(Value(run.out, "level"), "1");
-    EXPECT_EQ(Entries(victim.path), std::vector<std::string>{}) << "no level set or settings written there";
+    EXPECT_EQ(Entries(victim.path()), std::vector<std::string>{}) << "no level set or settings written there";
     // (The toolkit may keep a runtime folder of its own there.)
-    EXPECT_EQ(Entries(tmpdir.path, "qxreplay"), std::vector<std::string>{planted.filename().string()})
+    EXPECT_EQ(Entries(tmpdir.path(), "qxreplay"), std::vector<std::string>{planted.filename().string()})
         << "its own folder is removed; the planted link is not its to remove";
     EXPECT_TRUE(fs::is_symlink(planted));
 
     // A temporary folder where none can be made: said, and nothing played.
-    const fs::path file = tmpdir.path / "a-file";
+    const fs::path file = tmpdir / "a-file";
     std::FILE* f = std::fopen(file.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);

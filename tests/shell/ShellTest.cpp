@@ -51,9 +51,10 @@ namespace {
 void ResetShellGlobals()
 {
     Windows = {};
+    PanelWindows = {};
     BusyCount = PauseCount = 0;
     Shell = {};
-    SoundsOn = MusicOn = 0;
+    Sound.SoundsOn = Sound.MusicOn = 0;
     HelpQuitObserver = nullptr;
 }
 
@@ -110,7 +111,7 @@ protected:
     // Records level 2 as visited, so that start-up may enter it without its password.
     void VisitLevel2()
     {
-        char password[PasswordLength + 1];
+        char password[PasswordMaxLength + 1];
         ASSERT_TRUE(GetLevelPassword(2, password));
         WritePrivateProfileString(SettingsSection(), "Level2", password, SettingsFileName());
     }
@@ -141,18 +142,18 @@ TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes)
     Start();
     RECT r;
     GetClientRect(Windows.MainWindow, &r);
-    EXPECT_EQ(r.right, 2 * LeftMargin + 448);
-    EXPECT_EQ(r.bottom, 2 * TopMargin + 288);
+    EXPECT_EQ(r.right, 2 * View.LeftMargin + 448);
+    EXPECT_EQ(r.bottom, 2 * View.TopMargin + 288);
     struct Child {
         HWND hwnd;
         int id, x, y, w, h;
     } children[] = {
-        {Windows.BoardWindow, 1, LeftMargin, TopMargin, 288, 288},
-        {Windows.InfoWindow, 7, LeftMargin + 307, TopMargin - 6, 154, 300},
-        {Windows.LevelCounterWindow, 2, 45, 34, 55, 29},
-        {Windows.TimeCounterWindow, 3, 45, 96, 55, 29},
-        {Windows.QuibsCounterWindow, 4, 45, 186, 55, 29},
-        {Windows.InventoryWindow, 5, 13, 221, 128, 64},
+        {Windows.BoardWindow, 1, View.LeftMargin, View.TopMargin, 288, 288},
+        {PanelWindows.InfoWindow, 7, View.LeftMargin + 307, View.TopMargin - 6, 154, 300},
+        {PanelWindows.LevelCounterWindow, 2, 45, 34, 55, 29},
+        {PanelWindows.TimeCounterWindow, 3, 45, 96, 55, 29},
+        {PanelWindows.QuibsCounterWindow, 4, 45, 186, 55, 29},
+        {PanelWindows.InventoryWindow, 5, 13, 221, 128, 64},
     };
     for (const Child& c : children) {
         ASSERT_TRUE(IsWindow(c.hwnd)) << c.id;
@@ -167,10 +168,10 @@ TEST_F(ShellTest, WindowsHaveTheirPlacesAndSizes)
         EXPECT_EQ(at.y, c.y) << c.id;
     }
     EXPECT_EQ(GetParent(Windows.BoardWindow), Windows.MainWindow);
-    EXPECT_EQ(GetParent(Windows.InfoWindow), Windows.MainWindow);
-    for (HWND h : {Windows.LevelCounterWindow, Windows.TimeCounterWindow, Windows.QuibsCounterWindow,
-                   Windows.InventoryWindow})
-        EXPECT_EQ(GetParent(h), Windows.InfoWindow);
+    EXPECT_EQ(GetParent(PanelWindows.InfoWindow), Windows.MainWindow);
+    for (HWND h : {PanelWindows.LevelCounterWindow, PanelWindows.TimeCounterWindow,
+                   PanelWindows.QuibsCounterWindow, PanelWindows.InventoryWindow})
+        EXPECT_EQ(GetParent(h), PanelWindows.InfoWindow);
     EXPECT_EQ(GetMenu(Windows.MainWindow), MainMenu);
     EXPECT_EQ(scripted::MenuItemText(MainMenu, 0, 4), "E&xit");
     WNDCLASS wc;
@@ -216,8 +217,8 @@ TEST_F(ShellTest, ShutdownKeepsGameStateUntilAfterTheMessageLoop)
     EXPECT_TRUE(scripted::QuitPosted());
     EXPECT_EQ(scripted::QuitCode(), 0);
     EXPECT_FALSE(IsWindow(Windows.MainWindow));
-    EXPECT_EQ(TileSheet, 0);
-    EXPECT_EQ(MemoryDC, 0);
+    EXPECT_EQ(View.TileSheet, 0);
+    EXPECT_EQ(View.MemoryDC, 0);
     EXPECT_EQ(PlxCalls().helpQuit, quitsBefore + 1);
     EXPECT_EQ(ReadSetting(SettingCurrentLevel), 2);
     // A message handled after the destruction (code still running below a nested loop) still
@@ -236,9 +237,9 @@ TEST_F(ShellTest, ShutdownTakesItsStepsInOrder)
     TakeBannerDown();
     Shell.HelpUsed = 1;
     WriteSetting(SettingCurrentLevel, 9);  // stale, until the shutdown writes the level in play
-    const HBITMAP sheet = TileSheet;
-    const HDC memory = MemoryDC;
-    const bool multimedia = MultimediaLibrary != 0;
+    const HBITMAP sheet = View.TileSheet;
+    const HDC memory = View.MemoryDC;
+    const bool multimedia = Sound.MultimediaLibrary != 0;
     ASSERT_NE(sheet, 0);
     ASSERT_NE(memory, 0);
     std::vector<std::string> steps;
@@ -432,7 +433,7 @@ TEST_F(ShellTest, BeforeVersion310TheKeyboardDelayIsLeftAlone)
     d.version = 0x0003;  // 3.00
     scripted::SetDisplay(d);
     Start();
-    EXPECT_EQ(IsWindows31, 0);
+    EXPECT_EQ(View.IsWindows31, 0);
     scripted::Activate(false);
     Pump();
     scripted::Activate(true);
@@ -505,7 +506,7 @@ TEST_F(ShellTest, GameMessageHoldsPlayAndBeepsWithItsIcon)
                  {MB_OK, 1, 1, 0},
                  {MB_ICONHAND | MB_OK, 0, 0, 0}};
     for (const Case& c : cases) {
-        SoundsOn = c.sounds;
+        Sound.SoundsOn = c.sounds;
         int beeps = scripted::BeepCount();
         int16_t busyInside = -1;
         scripted::QueueHandler([&](const scripted::Modal& m) {
@@ -600,15 +601,15 @@ TEST_F(ShellTest, BackgroundAndInfoPanelArePainted)
     auto main = scripted::WindowPixels(Windows.MainWindow, &w, &h);
     ASSERT_EQ(w, 512);
     auto at = [&](int x, int y) { return main[size_t(y) * size_t(w) + size_t(x)]; };
-    EXPECT_EQ(at(LeftMargin - 1, TopMargin + 100), 0xC0C0C0u) << "flat ring next to the board";
-    EXPECT_EQ(at(LeftMargin - 3, TopMargin + 100), 0xFFFFFFu) << "raised bevel, lit side";
-    EXPECT_EQ(at(LeftMargin + 290, TopMargin + 100), 0x808080u) << "raised bevel, dark side";
+    EXPECT_EQ(at(View.LeftMargin - 1, View.TopMargin + 100), 0xC0C0C0u) << "flat ring next to the board";
+    EXPECT_EQ(at(View.LeftMargin - 3, View.TopMargin + 100), 0xFFFFFFu) << "raised bevel, lit side";
+    EXPECT_EQ(at(View.LeftMargin + 290, View.TopMargin + 100), 0x808080u) << "raised bevel, dark side";
 
     HBITMAP info = LoadBitmap(instance, "infownd");
     ASSERT_NE(info, 0);
     HDC mem = CreateCompatibleDC(0);
     HGDIOBJ old = SelectObject(mem, info);
-    auto panel = scripted::WindowPixels(Windows.InfoWindow, &w, &h);
+    auto panel = scripted::WindowPixels(PanelWindows.InfoWindow, &w, &h);
     ASSERT_EQ(w, 154);
     for (auto [x, y] : {std::pair{0, 0}, std::pair{10, 5}, std::pair{150, 296}, std::pair{30, 20}})
         EXPECT_EQ(panel[size_t(y) * 154 + size_t(x)], GetPixel(mem, x, y)) << x << "," << y;

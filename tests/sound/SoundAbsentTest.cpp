@@ -30,22 +30,22 @@ TEST(SoundAbsent, NoLibraryMeansNoDevicesAndSilence)
     fs::current_path(home);  // nor in the current folder
     scripted::Enable();
     scripted::Start();
-    MusicOn = SoundsOn = 1;
+    Sound.MusicOn = Sound.SoundsOn = 1;
     EXPECT_EQ(LoadMultimedia(), 0);
-    EXPECT_EQ(MultimediaLibrary, 0);
-    EXPECT_EQ(MidiDevicePresent, 0);
-    EXPECT_EQ(WaveDevicePresent, 0);
-    EXPECT_EQ(MusicOn, 0);
-    EXPECT_EQ(SoundsOn, 0);
+    EXPECT_EQ(Sound.MultimediaLibrary, 0);
+    EXPECT_EQ(Sound.MidiDevicePresent, 0);
+    EXPECT_EQ(Sound.WaveDevicePresent, 0);
+    EXPECT_EQ(Sound.MusicOn, 0);
+    EXPECT_EQ(Sound.SoundsOn, 0);
     LoadMediaPaths();
-    MusicOn = SoundsOn = 1;  // even switched on by hand nothing can play
+    Sound.MusicOn = Sound.SoundsOn = 1;  // even switched on by hand nothing can play
     PlaySoundEffect(PickUpToolSound, 1);
     EXPECT_EQ(PlayLevelMusic(1), 0);
     EXPECT_EQ(ReplayMidi(), 0);
     StopMusic();
     ReleaseMedia();
     UnloadMultimedia();
-    EXPECT_EQ(MusicPlaying, 0);
+    EXPECT_EQ(Sound.MusicPlaying, 0);
     EXPECT_EQ(g_shown, 0);
     fs::current_path(previous);
     fs::remove_all(home);

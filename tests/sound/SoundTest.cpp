@@ -55,10 +55,10 @@ LRESULT TestMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && wParam == CmdBackgroundMusic) {
         g_commands.push_back("command 117");
-        MusicOn = MusicOn ? 0 : 1;
-        if (!MusicOn)
+        Sound.MusicOn = Sound.MusicOn ? 0 : 1;
+        if (!Sound.MusicOn)
             StopMusic();
-        WriteSetting(SettingMidi, MusicOn);
+        WriteSetting(SettingMidi, Sound.MusicOn);
         return 0;
     }
     if (message == MM_MCINOTIFY) {
@@ -100,7 +100,7 @@ protected:
         g_commands.clear();
         EnableMenuItem(MainMenu, CmdBackgroundMusic, MF_BYCOMMAND | MF_ENABLED);
         g_state.Level = 1;
-        MusicOn = SoundsOn = 1;
+        Sound.MusicOn = Sound.SoundsOn = 1;
     }
     void TearDown() override
     {
@@ -157,20 +157,20 @@ TEST_F(SoundTest, BindingReadsTheDevicesAndForcesSwitchesOffWithoutThem)
     for (const Case& c : cases) {
         fake().midiDevices = c.midi;
         fake().waveDevices = c.wave;
-        MusicOn = SoundsOn = 1;
+        Sound.MusicOn = Sound.SoundsOn = 1;
         Set(MidiKey, "1");
         Set(SoundsKey, "1");
         EXPECT_EQ(LoadMultimedia(), 1);
-        EXPECT_GT(MultimediaLibrary, 32);
-        EXPECT_EQ(MidiDevicePresent, c.midi ? 1 : 0) << c.midi;
-        EXPECT_EQ(WaveDevicePresent, c.wave ? 1 : 0) << c.wave;
-        EXPECT_EQ(MusicOn, c.midi ? 1 : 0);
-        EXPECT_EQ(SoundsOn, c.wave ? 1 : 0);
+        EXPECT_GT(Sound.MultimediaLibrary, 32);
+        EXPECT_EQ(Sound.MidiDevicePresent, c.midi ? 1 : 0) << c.midi;
+        EXPECT_EQ(Sound.WaveDevicePresent, c.wave ? 1 : 0) << c.wave;
+        EXPECT_EQ(Sound.MusicOn, c.midi ? 1 : 0);
+        EXPECT_EQ(Sound.SoundsOn, c.wave ? 1 : 0);
         // The stored switches stay, for a machine that has the devices.
         EXPECT_EQ(Setting(MidiKey), "1");
         EXPECT_EQ(Setting(SoundsKey), "1");
         UnloadMultimedia();
-        EXPECT_EQ(MultimediaLibrary, 0);
+        EXPECT_EQ(Sound.MultimediaLibrary, 0);
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(SoundTest, FirstRunWritesTheDefaultMediaPaths)
     EXPECT_STREQ(SoundPath(PickUpToolSound), "blip2.wav");
     EXPECT_STREQ(SoundPath(QuibDeathByTimeSound), "bell.wav");
     EXPECT_EQ(Setting(SoundKeyName(TickSound)), "click1.wav");
-    EXPECT_EQ(MidiFileCount, 3);
+    EXPECT_EQ(Sound.MidiFileCount, 3);
     EXPECT_EQ(Setting(NumberOfMidiFilesKey), "3");
     EXPECT_STREQ(MidiPath(0), "quib01.mid");
     EXPECT_EQ(std::string(MidiPath(2)), home.string() + "\\canyon.mid");
@@ -199,7 +199,7 @@ TEST_F(SoundTest, MidiFileCountIsClampedAndDollarBeyondTheDefaultsNamesNoFile)
         Set(NumberOfMidiFilesKey, c.stored);
         Set(MidiFileKey(3).c_str(), "$");
         LoadMediaPaths();
-        EXPECT_EQ(MidiFileCount, c.count) << c.stored;
+        EXPECT_EQ(Sound.MidiFileCount, c.count) << c.stored;
         EXPECT_EQ(Setting(NumberOfMidiFilesKey), c.written);
         EXPECT_EQ(MidiPath(3), nullptr);
         EXPECT_EQ(Setting(MidiFileKey(3).c_str()), "$");
@@ -207,7 +207,7 @@ TEST_F(SoundTest, MidiFileCountIsClampedAndDollarBeyondTheDefaultsNamesNoFile)
     }
     Set(NumberOfMidiFilesKey, "-2");
     LoadMediaPaths();
-    EXPECT_EQ(MidiFileCount, 0);
+    EXPECT_EQ(Sound.MidiFileCount, 0);
 }
 
 TEST_F(SoundTest, EffectsPlayAsyncWithoutDefaultAndNoStopOnlyWhenNotInterrupting)
@@ -230,7 +230,7 @@ TEST_F(SoundTest, SilentWhenSwitchedOffOrThePathIsEmptyButObserversStillHear)
     int heard = 0;
     SetSoundEffectHook([](void* n, int16_t, int16_t) { ++*static_cast<int*>(n); }, &heard);
     PlaySoundEffect(BombSound, 1);
-    SoundsOn = 0;
+    Sound.SoundsOn = 0;
     PlaySoundEffect(TickSound, 1);
     PlaySoundEffect(99, 1);
     SetSoundEffectHook(nullptr, nullptr);
@@ -247,8 +247,8 @@ TEST_F(SoundTest, EachLevelOpensItsFileThroughTheSequencerAndPlaysFromTheStartWi
     EXPECT_EQ(fake().log[0], "open sequencer tune1.mid 8704");
     EXPECT_EQ(fake().log[1], "status 7 16387 256");
     EXPECT_EQ(fake().log[2], "play 7 5 0 " + window);
-    EXPECT_EQ(MusicPlaying, 1);
-    EXPECT_EQ(MidiDeviceId, 7);
+    EXPECT_EQ(Sound.MusicPlaying, 1);
+    EXPECT_EQ(Sound.MidiDeviceId, 7);
     fake().log.clear();
     PlayLevelMusic(2);
     EXPECT_EQ(fake().log.front(), "close 7") << "the old file is closed first";
@@ -270,10 +270,10 @@ TEST_F(SoundTest, LevelsRotateThroughTheFiles)
 TEST_F(SoundTest, NothingHappensWithMusicOffOrNoFiles)
 {
     Bind();
-    MusicOn = 0;
+    Sound.MusicOn = 0;
     EXPECT_EQ(PlayLevelMusic(1), 0);
     EXPECT_TRUE(fake().log.empty());
-    MusicOn = 1;
+    Sound.MusicOn = 1;
     Bind(0);
     EXPECT_EQ(PlayLevelMusic(1), 0);
     EXPECT_TRUE(fake().log.empty());
@@ -286,7 +286,7 @@ TEST_F(SoundTest, AMissingFileDropsOutAndTheNextTakesItsPlace)
     fake().openErrors = {{"tune1.mid", MCIERR_FILE_NOT_FOUND}};
     EXPECT_EQ(PlayLevelMusic(1), 1);
     EXPECT_EQ(Opened(), "tune1.mid tune2.mid ");
-    EXPECT_EQ(MidiFileCount, 2);
+    EXPECT_EQ(Sound.MidiFileCount, 2);
     EXPECT_STREQ(MidiPath(1), "tune2.mid");
     PlayLevelMusic(2);
     EXPECT_EQ(Opened(), "tune0.mid ");
@@ -307,10 +307,10 @@ TEST_F(SoundTest, WhenNoFileIsLeftMusicGoesOffOnceWithOneMessage)
     EXPECT_EQ(g_shown[0].text, "None of the MIDI files specified in Plexova.ini were found.");
     EXPECT_EQ(g_shown[0].type, MB_ICONEXCLAMATION);
     EXPECT_EQ(g_commands, std::vector<std::string>{"command 117"});
-    EXPECT_EQ(MusicOn, 0);
+    EXPECT_EQ(Sound.MusicOn, 0);
     EXPECT_EQ(Setting(MidiKey), "0");
     EXPECT_TRUE(Greyed());
-    EXPECT_EQ(MidiFileCount, 0);
+    EXPECT_EQ(Sound.MidiFileCount, 0);
 }
 
 TEST_F(SoundTest, OtherErrorsShowTheLibrarysTextAndSwitchMusicOffButKeepTheFile)
@@ -326,7 +326,7 @@ TEST_F(SoundTest, OtherErrorsShowTheLibrarysTextAndSwitchMusicOffButKeepTheFile)
     };
     for (const Case& c : cases) {
         Bind();
-        MusicOn = 1;
+        Sound.MusicOn = 1;
         g_shown.clear();
         g_commands.clear();
         if (c.atOpen)
@@ -338,10 +338,10 @@ TEST_F(SoundTest, OtherErrorsShowTheLibrarysTextAndSwitchMusicOffButKeepTheFile)
         EXPECT_EQ(g_shown[0].text, c.message);
         EXPECT_EQ(g_shown[0].type, MB_ICONEXCLAMATION);
         EXPECT_EQ(g_commands, std::vector<std::string>{"command 117"});
-        EXPECT_EQ(MusicOn, 0);
-        EXPECT_EQ(MusicPlaying, 0);
+        EXPECT_EQ(Sound.MusicOn, 0);
+        EXPECT_EQ(Sound.MusicPlaying, 0);
         EXPECT_EQ(fake().openId, 0) << "nothing stays open";
-        EXPECT_EQ(MidiFileCount, 3);
+        EXPECT_EQ(Sound.MidiFileCount, 3);
         EXPECT_FALSE(Greyed());
         ReleaseMedia();
         UnloadMultimedia();
@@ -359,8 +359,8 @@ TEST_F(SoundTest, WithoutTheMapperTheGameAsksAndNoLeavesMusicOnButSilent)
     EXPECT_EQ(g_shown[0].text, "The MIDI Mapper is not available. Continue?");
     EXPECT_EQ(g_shown[0].type, MB_YESNO);
     EXPECT_EQ(fake().log.back(), "close 7");
-    EXPECT_EQ(MusicOn, 1);
-    EXPECT_EQ(MusicPlaying, 0);
+    EXPECT_EQ(Sound.MusicOn, 1);
+    EXPECT_EQ(Sound.MusicPlaying, 0);
     EXPECT_TRUE(g_commands.empty());
     g_answers = {IDYES};
     EXPECT_EQ(PlayLevelMusic(1), 1) << "asked again, and Yes plays";
@@ -387,7 +387,7 @@ TEST_F(SoundTest, SuccessfulEndOfPlayStartsTheOpenFileAgainOtherNotificationsDoN
     fake().log.clear();
     scripted::Pump();
     EXPECT_TRUE(fake().log.empty());
-    EXPECT_EQ(MusicPlaying, 0);
+    EXPECT_EQ(Sound.MusicPlaying, 0);
 }
 
 TEST_F(SoundTest, SuspendClosesAndResumeStartsTheCurrentLevelsFileWhenMusicIsOn)
@@ -398,10 +398,10 @@ TEST_F(SoundTest, SuspendClosesAndResumeStartsTheCurrentLevelsFileWhenMusicIsOn)
     fake().log.clear();
     SuspendMusic();
     EXPECT_EQ(fake().log, std::vector<std::string>{"close 7"});
-    EXPECT_EQ(MusicPlaying, 0);
+    EXPECT_EQ(Sound.MusicPlaying, 0);
     ResumeMusic();
     EXPECT_EQ(Opened(), "tune2.mid ");
-    MusicOn = 0;
+    Sound.MusicOn = 0;
     SuspendMusic();
     fake().log.clear();
     ResumeMusic();
@@ -419,7 +419,7 @@ TEST_F(SoundTest, ShutdownStopsTheSoundFreesThePathsAndNothingCallsTheLibraryAft
     EXPECT_EQ(SoundPath(0), nullptr);
     EXPECT_EQ(MidiPath(0), nullptr);
     UnloadMultimedia();
-    EXPECT_EQ(MultimediaLibrary, 0);
+    EXPECT_EQ(Sound.MultimediaLibrary, 0);
     fake().log.clear();
     PlaySoundEffect(PickUpQuibSound, 1);
     PlayLevelMusic(1);

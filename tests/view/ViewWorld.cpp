@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "Resources.h"
+#include "ScratchFolder.h"
 #include "Scripted.h"
 #include "board/Inventory.h"
 #include "play/Tick.h"
@@ -146,13 +147,9 @@ const std::vector<CellDraw>& RecordedCellDraws() { return cellDraws; }
 
 void ViewWorld::SetUp()
 {
-    // Settings files live in a folder of this test run.
-    static const std::string windir = [] {
-        char pattern[] = "/tmp/viewtest-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    setenv("WINDIR", windir.c_str(), 1);
+    // Settings files live in a folder of this test run, removed when the test program ends.
+    static const ScratchFolder windir("viewtest-");
+    setenv("WINDIR", windir.string().c_str(), 1);
     scripted::Enable();
     ProgramInstance = scripted::Start();
     scripted::SetDisplay(scripted::Display{});
@@ -168,13 +165,13 @@ void ViewWorld::SetUp()
     ASSERT_NE(main_, 0);
     Windows.MainWindow = main_;
     Windows.BoardWindow = Child("BoardClass", main_, 1, 32, 32, 288, 288);
-    Windows.InfoWindow = Child("InfoClass", main_, 7, 32 + 307, 32 - 6, 154, 300);
-    Windows.LevelCounterWindow = Child("CounterClass", Windows.InfoWindow, 2, 45, 34, 55, 29);
-    Windows.TimeCounterWindow = Child("CounterClass", Windows.InfoWindow, 3, 45, 96, 55, 29);
-    Windows.QuibsCounterWindow = Child("CounterClass", Windows.InfoWindow, 4, 45, 186, 55, 29);
-    Windows.InventoryWindow = Child("InventoryClass", Windows.InfoWindow, 5, 13, 221, 128, 64);
-    ASSERT_TRUE(Windows.BoardWindow && Windows.InfoWindow && Windows.LevelCounterWindow &&
-                Windows.TimeCounterWindow && Windows.QuibsCounterWindow && Windows.InventoryWindow);
+    PanelWindows.InfoWindow = Child("InfoClass", main_, 7, 32 + 307, 32 - 6, 154, 300);
+    PanelWindows.LevelCounterWindow = Child("CounterClass", PanelWindows.InfoWindow, 2, 45, 34, 55, 29);
+    PanelWindows.TimeCounterWindow = Child("CounterClass", PanelWindows.InfoWindow, 3, 45, 96, 55, 29);
+    PanelWindows.QuibsCounterWindow = Child("CounterClass", PanelWindows.InfoWindow, 4, 45, 186, 55, 29);
+    PanelWindows.InventoryWindow = Child("InventoryClass", PanelWindows.InfoWindow, 5, 13, 221, 128, 64);
+    ASSERT_TRUE(Windows.BoardWindow && PanelWindows.InfoWindow && PanelWindows.LevelCounterWindow &&
+                PanelWindows.TimeCounterWindow && PanelWindows.QuibsCounterWindow && PanelWindows.InventoryWindow);
     static const MenuItemDef menuItems[] = {{MF_POPUP | MF_END, 0, "&Options"}, {MF_END, 122, "&Color"}};
     static const ResourceDef menuDef{4, "ViewTestMenu", menuItems, 2};
     RegisterResources(&menuDef, 1);
@@ -191,29 +188,29 @@ void ViewWorld::SetUp()
     PauseCount = 0;
     BusyCount = 0;
     HintWindow = 0;
-    ColorMode = PaletteMode;
-    IsWindows31 = 1;
+    View.ColorMode = PaletteMode;
+    View.IsWindows31 = 1;
 
     static const std::vector<uint8_t> sheet = SheetBmp(0);
     static const ResourceDef sheetDef{2, "OBJ32_4", sheet.data(), sheet.size()};
     RegisterResources(&sheetDef, 1);
     HDC screen = GetDC(0);
-    MemoryDC = CreateCompatibleDC(screen);
+    View.MemoryDC = CreateCompatibleDC(screen);
     ReleaseDC(0, screen);
-    TileSheet = LoadBitmap(ProgramInstance, "obj32_4");
-    ASSERT_NE(TileSheet, 0);
-    SelectObject(MemoryDC, TileSheet);
+    View.TileSheet = LoadBitmap(ProgramInstance, "obj32_4");
+    ASSERT_NE(View.TileSheet, 0);
+    SelectObject(View.MemoryDC, View.TileSheet);
 }
 
 void ViewWorld::TearDown()
 {
     FreeDigitImages();
-    if (MemoryDC)
-        DeleteDC(MemoryDC);
-    if (TileSheet)
-        DeleteObject(TileSheet);
-    MemoryDC = 0;
-    TileSheet = 0;
+    if (View.MemoryDC)
+        DeleteDC(View.MemoryDC);
+    if (View.TileSheet)
+        DeleteObject(View.TileSheet);
+    View.MemoryDC = 0;
+    View.TileSheet = 0;
     HintWindow = 0;
     FreeGameState();
     scripted::Reset();
@@ -286,7 +283,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
         }
         return found;
     }();
-    if (viewtest::recordingDraws && src == MemoryDC && dst != MemoryDC && Game)
+    if (viewtest::recordingDraws && src == View.MemoryDC && dst != View.MemoryDC && Game)
         viewtest::cellDraws.push_back(
             {Game->ViewOriginX + Game->ViewShiftX + (x >> 5), Game->ViewOriginY + Game->ViewShiftY + (y >> 5)});
     return real(dst, x, y, width, height, src, sx, sy, rop);

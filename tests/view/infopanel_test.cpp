@@ -93,12 +93,12 @@ TEST_F(InfoPanel, DigitImagesComeFromTheirBandsTopRowFirst)
 {
     EXPECT_EQ(DigitImageOffsets[0], 104);
     EXPECT_EQ(DigitImageOffsets[23], 104 + 276 * 23);
-    HDC dc = GetDC(Windows.InfoWindow);
+    HDC dc = GetDC(PanelWindows.InfoWindow);
     for (int16_t d = 0; d <= 11; ++d) DrawDigit(dc, int16_t(d * 12), 0, d, d % 2);
     DrawDigit(dc, 0, 40, 57, 0);  // out of range: stays inside the images
-    ReleaseDC(Windows.InfoWindow, dc);
+    ReleaseDC(PanelWindows.InfoWindow, dc);
     int w = 0, h = 0;
-    const std::vector<uint32_t> p = Pixels(Windows.InfoWindow, &w, &h);
+    const std::vector<uint32_t> p = Pixels(PanelWindows.InfoWindow, &w, &h);
     for (int d = 0; d <= 11; ++d) {
         EXPECT_EQ(DecodeDigit(p, w, d * 12, 0), d + (d % 2 ? H : 0)) << d;
         // Column 2 carries colour 15 in the image's top row only: not drawn upside down.
@@ -113,44 +113,45 @@ TEST_F(InfoPanel, CountersShowValuesAndHighlight)
     LevelCounters.QuibsLeft = 40;
     Game->Level = 7;
     UpdateInfoPanel(InfoTime | InfoQuibs | InfoLevel);
-    EXPECT_EQ(Shown(Windows.TimeCounterWindow), (std::vector<int>{1, 0, 5}));
-    EXPECT_EQ(Shown(Windows.QuibsCounterWindow), (std::vector<int>{10, 4, 0}));
-    EXPECT_EQ(Shown(Windows.LevelCounterWindow), (std::vector<int>{10, 10, 7}));
+    EXPECT_EQ(Shown(PanelWindows.TimeCounterWindow), (std::vector<int>{1, 0, 5}));
+    EXPECT_EQ(Shown(PanelWindows.QuibsCounterWindow), (std::vector<int>{10, 4, 0}));
+    EXPECT_EQ(Shown(PanelWindows.LevelCounterWindow), (std::vector<int>{10, 10, 7}));
 
     LevelCounters.SecondsLeft = 16;
     UpdateInfoPanel(InfoTime);
-    EXPECT_EQ(Shown(Windows.TimeCounterWindow), (std::vector<int>{10, 1, 6}));
+    EXPECT_EQ(Shown(PanelWindows.TimeCounterWindow), (std::vector<int>{10, 1, 6}));
     LevelCounters.SecondsLeft = 15;
     UpdateInfoPanel(InfoTime);
-    EXPECT_EQ(Shown(Windows.TimeCounterWindow), (std::vector<int>{10 + H, 1 + H, 5 + H}))
+    EXPECT_EQ(Shown(PanelWindows.TimeCounterWindow), (std::vector<int>{10 + H, 1 + H, 5 + H}))
         << "15 or less: highlighted";
     LevelCounters.SecondsLeft = -3;
     UpdateInfoPanel(InfoTime);
-    EXPECT_EQ(GetWindowWord(Windows.TimeCounterWindow, CounterFlags) & CounterHighlight, CounterHighlight)
+    EXPECT_EQ(GetWindowWord(PanelWindows.TimeCounterWindow, CounterFlags) & CounterHighlight, CounterHighlight)
         << "signed compare";
 
     LevelCounters.QuibsLeft = 0;
     UpdateInfoPanel(InfoQuibs);
-    EXPECT_EQ(Shown(Windows.QuibsCounterWindow), (std::vector<int>{10 + H, 10 + H, 0 + H})) << "no quibs left";
+    EXPECT_EQ(Shown(PanelWindows.QuibsCounterWindow), (std::vector<int>{10 + H, 10 + H, 0 + H}))
+        << "no quibs left";
 
-    ColorMode = MonochromeMode;
-    InvalidateRect(Windows.LevelCounterWindow, nullptr, FALSE);
-    EXPECT_EQ(Shown(Windows.LevelCounterWindow), (std::vector<int>{10 + H, 10 + H, 7 + H}))
+    View.ColorMode = MonochromeMode;
+    InvalidateRect(PanelWindows.LevelCounterWindow, nullptr, FALSE);
+    EXPECT_EQ(Shown(PanelWindows.LevelCounterWindow), (std::vector<int>{10 + H, 10 + H, 7 + H}))
         << "monochrome: always highlighted";
 }
 
 TEST_F(InfoPanel, UntimedLevelShowsHighlightedDashesKeptByTheTimePart)
 {
-    SetWindowWord(Windows.TimeCounterWindow, CounterFlags, CounterDashes);  // as the level start sets it
+    SetWindowWord(PanelWindows.TimeCounterWindow, CounterFlags, CounterDashes);  // as the level start sets it
     LevelCounters.SecondsLeft = 0;
     UpdateInfoPanel(InfoAll);
-    EXPECT_EQ(GetWindowWord(Windows.TimeCounterWindow, CounterFlags), CounterDashes | CounterHighlight);
-    EXPECT_EQ(Shown(Windows.TimeCounterWindow), (std::vector<int>{11 + H, 11 + H, 11 + H}));
+    EXPECT_EQ(GetWindowWord(PanelWindows.TimeCounterWindow, CounterFlags), CounterDashes | CounterHighlight);
+    EXPECT_EQ(Shown(PanelWindows.TimeCounterWindow), (std::vector<int>{11 + H, 11 + H, 11 + H}));
 
-    SetWindowWord(Windows.QuibsCounterWindow, CounterFlags, CounterDashes);
+    SetWindowWord(PanelWindows.QuibsCounterWindow, CounterFlags, CounterDashes);
     LevelCounters.QuibsLeft = 3;
     UpdateInfoPanel(InfoQuibs);
-    EXPECT_EQ(GetWindowWord(Windows.QuibsCounterWindow, CounterFlags), 0)
+    EXPECT_EQ(GetWindowWord(PanelWindows.QuibsCounterWindow, CounterFlags), 0)
         << "the quibs part replaces the whole word";
 }
 
@@ -163,17 +164,17 @@ TEST_F(InfoPanel, OnlyTheGivenPartsAreRefreshedAndInventoryChangedIsCleared)
     InventoryChanged = 1;
     UpdateInfoPanel(0x10);  // a bit without a part
     EXPECT_EQ(InventoryChanged, 0);
-    EXPECT_EQ(GetWindowWord(Windows.TimeCounterWindow, CounterValue), 0);
-    EXPECT_EQ(GetWindowWord(Windows.QuibsCounterWindow, CounterValue), 0);
-    EXPECT_EQ(GetWindowWord(Windows.LevelCounterWindow, CounterValue), 0);
+    EXPECT_EQ(GetWindowWord(PanelWindows.TimeCounterWindow, CounterValue), 0);
+    EXPECT_EQ(GetWindowWord(PanelWindows.QuibsCounterWindow, CounterValue), 0);
+    EXPECT_EQ(GetWindowWord(PanelWindows.LevelCounterWindow, CounterValue), 0);
 
     RECT update;
     UpdateInfoPanel(InfoInventory);
-    EXPECT_TRUE(GetUpdateRect(Windows.InventoryWindow, &update, FALSE));
-    EXPECT_FALSE(GetUpdateRect(Windows.TimeCounterWindow, &update, FALSE));
+    EXPECT_TRUE(GetUpdateRect(PanelWindows.InventoryWindow, &update, FALSE));
+    EXPECT_FALSE(GetUpdateRect(PanelWindows.TimeCounterWindow, &update, FALSE));
     UpdateInfoPanel(InfoQuibs);
-    EXPECT_EQ(GetWindowWord(Windows.QuibsCounterWindow, CounterValue), 9);
-    EXPECT_EQ(GetWindowWord(Windows.TimeCounterWindow, CounterValue), 0);
+    EXPECT_EQ(GetWindowWord(PanelWindows.QuibsCounterWindow, CounterValue), 9);
+    EXPECT_EQ(GetWindowWord(PanelWindows.TimeCounterWindow, CounterValue), 0);
 }
 
 TEST_F(InfoPanel, InventorySlotsShowHeldItemsOrFloor)
@@ -185,7 +186,7 @@ TEST_F(InfoPanel, InventorySlotsShowHeldItemsOrFloor)
     UpdateInfoPanel(InfoInventory);
     Pump();
     int w = 0, h = 0;
-    const std::vector<uint32_t> p = Pixels(Windows.InventoryWindow, &w, &h);
+    const std::vector<uint32_t> p = Pixels(PanelWindows.InventoryWindow, &w, &h);
     ASSERT_EQ(w, 128);
     const TileCode expected[8] = {KeyRed, Floor, Floor, KeyGreen, Floor, Floor, FireBoots, Flippers};
     for (int slot = 0; slot < 8; ++slot) {
@@ -205,14 +206,14 @@ TEST_F(InfoPanel, HintWindowFollowsTheHeroOnHintSpots)
     ASSERT_NE(hint, 0);
     EXPECT_TRUE(IsWindowVisible(hint));
     EXPECT_EQ(GetDlgCtrlID(hint), 6);
-    EXPECT_EQ(GetParent(hint), Windows.InfoWindow);
+    EXPECT_EQ(GetParent(hint), PanelWindows.InfoWindow);
     RECT r;
     GetClientRect(hint, &r);
     EXPECT_EQ(r.right, 128);
     EXPECT_EQ(r.bottom, 146);
-    EXPECT_FALSE(IsWindowVisible(Windows.QuibsCounterWindow));
-    EXPECT_FALSE(IsWindowVisible(Windows.InventoryWindow));
-    EXPECT_TRUE(IsWindowVisible(Windows.TimeCounterWindow));
+    EXPECT_FALSE(IsWindowVisible(PanelWindows.QuibsCounterWindow));
+    EXPECT_FALSE(IsWindowVisible(PanelWindows.InventoryWindow));
+    EXPECT_TRUE(IsWindowVisible(PanelWindows.TimeCounterWindow));
 
     Game->HeroX = 5;  // straight onto the next hint spot
     UpdateInfoPanel(InfoHint);
@@ -221,14 +222,15 @@ TEST_F(InfoPanel, HintWindowFollowsTheHeroOnHintSpots)
 
     LevelCounters.QuibsLeft = 2;
     UpdateInfoPanel(InfoQuibs);
-    EXPECT_EQ(GetWindowWord(Windows.QuibsCounterWindow, CounterValue), 2) << "hidden counters still take values";
+    EXPECT_EQ(GetWindowWord(PanelWindows.QuibsCounterWindow, CounterValue), 2)
+        << "hidden counters still take values";
 
     Game->HeroX = 6;
     UpdateInfoPanel(InfoHint);
     EXPECT_EQ(HintWindow, 0);
     EXPECT_FALSE(IsWindow(hint));
-    EXPECT_TRUE(IsWindowVisible(Windows.QuibsCounterWindow));
-    EXPECT_TRUE(IsWindowVisible(Windows.InventoryWindow));
+    EXPECT_TRUE(IsWindowVisible(PanelWindows.QuibsCounterWindow));
+    EXPECT_TRUE(IsWindowVisible(PanelWindows.InventoryWindow));
 }
 
 class HintPaint : public InfoPanel {
@@ -266,7 +268,7 @@ TEST_F(HintPaint, SunkenFrameBlackGroundCyanText)
     EXPECT_GT(cyan, 50);
     EXPECT_LT(lowestCyan, 142);
 
-    ColorMode = MonochromeMode;
+    View.ColorMode = MonochromeMode;
     InvalidateRect(HintWindow, nullptr, FALSE);
     Pump();
     int white = 0;
@@ -291,7 +293,7 @@ TEST_F(HintPaint, LongHintIsDrawnInFull)
 
 TEST_F(InfoPanel, DeathMessageMakesNoBeepAndRestoresSoundEffects)
 {
-    SoundsOn = 1;
+    Sound.SoundsOn = 1;
     Game->DeathReason = DeathByWater;
     scripted::ClearModalLog();
     const int beeps = scripted::BeepCount();
@@ -304,8 +306,8 @@ TEST_F(InfoPanel, DeathMessageMakesNoBeepAndRestoresSoundEffects)
     EXPECT_EQ(box.type, MB_OK);
     EXPECT_EQ(box.owner, Windows.MainWindow);
     EXPECT_EQ(scripted::BeepCount(), beeps);
-    EXPECT_EQ(SoundsOn, 1);
-    SoundsOn = 0;
+    EXPECT_EQ(Sound.SoundsOn, 1);
+    Sound.SoundsOn = 0;
 }
 
 }  // namespace

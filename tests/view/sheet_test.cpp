@@ -24,7 +24,7 @@ protected:
     }
     COLORREF FloorPixel(HBITMAP sheet)
     {
-        HDC dc = CreateCompatibleDC(MemoryDC);
+        HDC dc = CreateCompatibleDC(View.MemoryDC);
         HGDIOBJ old = SelectObject(dc, sheet);
         const COLORREF c = GetPixel(dc, 5, 5);
         SelectObject(dc, old);
@@ -49,7 +49,7 @@ TEST_F(SheetLoading, EachColourModeLoadsItsOwnSheet)
         {EgaMode, 0, 0},
     };
     for (const Case& c : cases) {
-        ColorMode = c.mode;
+        View.ColorMode = c.mode;
         HBITMAP sheet = 0;
         EXPECT_EQ(LoadTileSheet(ProgramInstance, &sheet, 1), c.ok) << "mode " << c.mode;
         if (!c.ok) {
@@ -68,7 +68,7 @@ TEST_F(SheetLoading, EachColourModeLoadsItsOwnSheet)
 
 TEST_F(SheetLoading, DigitImagesMustLoadWholeWithTheFirstSheet)
 {
-    ColorMode = PaletteMode;
+    View.ColorMode = PaletteMode;
     HBITMAP sheet = 0;
     EXPECT_EQ(LoadTileSheet(ProgramInstance, &sheet, 0), 0) << "no digit images: the load fails";
     if (sheet)

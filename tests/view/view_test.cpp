@@ -225,7 +225,7 @@ TEST_F(BoardView, PausedBoardShowsOnlyThePausedText)
     for (int mode : {int(PaletteMode), int(MonochromeMode)}) {
         for (int16_t ending : {int16_t(0), int16_t(40)}) {
             SCOPED_TRACE(mode);
-            ColorMode = int16_t(mode);
+            View.ColorMode = int16_t(mode);
             Game->EndingCounter = ending;
             PauseCount = 1;
             const std::vector<uint32_t> p = FullRepaint();
@@ -346,7 +346,7 @@ TEST_F(Banner, LongTitleShrinksUntilItFitsAndStopsAtSixPoints)
 
 TEST_F(Banner, MonochromeBannerIsWhite)
 {
-    ColorMode = MonochromeMode;
+    View.ColorMode = MonochromeMode;
     const std::vector<uint32_t> p = Show("Lesson 1", "BDHP");
     EXPECT_TRUE(BoxOf(p, Yellow).empty());
     const Box white = BoxOf(p, White);
@@ -390,10 +390,10 @@ TEST_F(Display, ColourModeMarginsAndVersion)
         scripted::SetDisplay(d);
         WriteSetting(SettingColor, c.colorSetting);
         DetectDisplay(c.honour);
-        EXPECT_EQ(ColorMode, c.mode);
-        EXPECT_EQ(LeftMargin, 32);
-        EXPECT_EQ(TopMargin, c.top);
-        EXPECT_EQ(IsWindows31, c.win31);
+        EXPECT_EQ(View.ColorMode, c.mode);
+        EXPECT_EQ(View.LeftMargin, 32);
+        EXPECT_EQ(View.TopMargin, c.top);
+        EXPECT_EQ(View.IsWindows31, c.win31);
         EXPECT_EQ(int(GetMenuState(MainMenu, 122, MF_BYCOMMAND) & MF_CHECKED),
                   c.mode == MonochromeMode ? 0 : int(MF_CHECKED));
     }

@@ -18,12 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "board/GameState.h"
+#include "levelset/LevelSetFormat.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr int Cells = 1024;
-constexpr uint8_t ScrambleByte = 0x99;
-using Layer = std::array<uint8_t, Cells>;
+using Layer = std::array<uint8_t, BoardCells>;
 
 const char* const TileNames[112] = {
     "Floor",
@@ -233,9 +234,9 @@ Bytes EncodeLayer(const Layer& cells)
 {
     Bytes out;
     int i = 0;
-    while (i < Cells) {
+    while (i < BoardCells) {
         int run = 1;
-        while (i + run < Cells && cells[i + run] == cells[i] && run < 256) ++run;
+        while (i + run < BoardCells && cells[i + run] == cells[i] && run < 256) ++run;
         uint8_t code = cells[i];
         if (run >= 4 || code == 0xFF) {
             out.push_back(0xFF);
@@ -255,7 +256,7 @@ bool DecodeLayer(const Bytes& block, Layer& cells)
     cells.fill(0);
     int filled = 0;
     size_t pos = 0;
-    while (filled < Cells && pos < block.size()) {
+    while (filled < BoardCells && pos < block.size()) {
         if (block[pos] != 0xFF) {
             cells[filled++] = block[pos++];
             continue;
@@ -263,10 +264,10 @@ bool DecodeLayer(const Bytes& block, Layer& cells)
         if (pos + 2 >= block.size())
             return false;
         int n = block[pos + 1] == 0 ? 256 : block[pos + 1];
-        for (int k = 0; k < n && filled < Cells; ++k) cells[filled++] = block[pos + 2];
+        for (int k = 0; k < n && filled < BoardCells; ++k) cells[filled++] = block[pos + 2];
         pos += 3;
     }
-    return filled == Cells;
+    return filled == BoardCells;
 }
 
 void PutWord(Bytes& out, uint16_t v)
@@ -299,7 +300,7 @@ public:
         Legend global = MakeBuiltInLegend();
         std::vector<Bytes> chunks;
         int levels = 0;
-        uint16_t magic = 0xAAAC, variant = 2;
+        uint16_t magic = LevelSetMagic, variant = 2;
         std::optional<uint16_t> count;
         bool header = true;
         while (next_ < lines_.size()) {
@@ -510,9 +511,12 @@ private:
         Bytes data;
         for (char ch : text) {
             auto b = static_cast<uint8_t>(ch);
-            if (scramble && b == ScrambleByte)
-                Fail("a scrambled password cannot hold the character 0x99");
-            data.push_back(scramble ? static_cast<uint8_t>(b ^ ScrambleByte) : b);
+            if (scramble && b == PasswordScrambleByte) {
+                char shown[8];
+                std::snprintf(shown, sizeof shown, "0x%02X", PasswordScrambleByte);
+                Fail(std::string("a scrambled password cannot hold the character ") + shown);
+            }
+            data.push_back(scramble ? static_cast<uint8_t>(b ^ PasswordScrambleByte) : b);
         }
         data.push_back(0);
         if (data.size() > 255)
@@ -583,17 +587,17 @@ private:
             else if (w == "bottom" || w == "bottomrle")
                 layer(bottom, bottomRaw, w == "bottomrle");
             else if (w == "title")
-                AddField(area, 3, TextData(Text(t), false));
+                AddField(area, TitleField, TextData(Text(t), false));
             else if (w == "hint")
-                AddField(area, 7, TextData(Text(t), false));
+                AddField(area, HintField, TextData(Text(t), false));
             else if (w == "password")
-                AddField(area, 6, TextData(Text(t), true));
+                AddField(area, ScrambledPasswordField, TextData(Text(t), true));
             else if (w == "plainpassword")
-                AddField(area, 8, TextData(Text(t), false));
+                AddField(area, PlainPasswordField, TextData(Text(t), false));
             else if (w == "timefield" || w == "quibsfield") {
                 Bytes data;
                 PutWord(data, Word(t, 1));
-                AddField(area, w == "timefield" ? 1 : 2, data);
+                AddField(area, w == "timefield" ? TimeLimitField : QuibsRequiredField, data);
             } else if (w == "traps" || w == "cloners" || w == "creatures") {
                 size_t n = w == "traps" ? 5 : w == "cloners" ? 4 : 2;
                 Bytes data;
@@ -606,7 +610,11 @@ private:
                     }
                 if (data.size() > 255)
                     Fail("a field holds at most 255 bytes");
-                AddField(area, w == "traps" ? 4 : w == "cloners" ? 5 : 10, data);
+                AddField(area,
+                         w == "traps"     ? TrapLinksField
+                         : w == "cloners" ? ClonerLinksField
+                                          : CreatureListField,
+                         data);
             } else if (w == "field") {
                 if (t.size() < 2)
                     Fail("field needs a type");
@@ -727,27 +735,30 @@ void DumpFields(std::ostream& out, const Bytes& area)
         const uint8_t* d = area.data() + pos + 2;
         pos += 2 + n;
         bool text = n > 0 && d[n - 1] == 0 && std::memchr(d, 0, n - 1u) == nullptr;
-        if (text && (type == 3 || type == 7 || type == 8)) {
+        if (text && (type == TitleField || type == HintField || type == PlainPasswordField)) {
             out << "  "
-                << (type == 3   ? "title "
-                    : type == 7 ? "hint "
-                                : "plainpassword ")
+                << (type == TitleField  ? "title "
+                    : type == HintField ? "hint "
+                                        : "plainpassword ")
                 << Quoted(d, n - 1u) << "\n";
-        } else if (text && type == 6) {
+        } else if (text && type == ScrambledPasswordField) {
             Bytes plain(d, d + n - 1);
-            for (auto& c : plain) c ^= ScrambleByte;
+            for (auto& c : plain) c ^= PasswordScrambleByte;
             out << "  password " << Quoted(plain.data(), plain.size()) << "\n";
-        } else if ((type == 1 || type == 2) && n == 2) {
-            out << "  " << (type == 1 ? "timefield " : "quibsfield ") << (d[0] | (d[1] << 8)) << "\n";
-        } else if ((type == 4 && n % 10 == 0 && n) || (type == 5 && n % 8 == 0 && n) ||
-                   (type == 10 && n % 2 == 0 && n)) {
-            out << "  " << (type == 4 ? "traps" : type == 5 ? "cloners" : "creatures");
-            size_t group = type == 4 ? 10 : type == 5 ? 8 : 2;
+        } else if ((type == TimeLimitField || type == QuibsRequiredField) && n == 2) {
+            out << "  " << (type == TimeLimitField ? "timefield " : "quibsfield ") << (d[0] | (d[1] << 8)) << "\n";
+        } else if ((type == TrapLinksField && n % TrapLinkFileSize == 0 && n) ||
+                   (type == ClonerLinksField && n % ClonerLinkFileSize == 0 && n) ||
+                   (type == CreatureListField && n % 2 == 0 && n)) {
+            out << "  " << (type == TrapLinksField ? "traps" : type == ClonerLinksField ? "cloners" : "creatures");
+            size_t group = type == TrapLinksField     ? TrapLinkFileSize
+                           : type == ClonerLinksField ? ClonerLinkFileSize
+                                                      : 2;
             for (size_t g = 0; g < n; g += group) {
                 if (g)
                     out << ",";
-                for (size_t k = 0; k < group; k += type == 10 ? 1 : 2)
-                    out << " " << (type == 10 ? d[g + k] : (d[g + k] | (d[g + k + 1] << 8)));
+                for (size_t k = 0; k < group; k += type == CreatureListField ? 1 : 2)
+                    out << " " << (type == CreatureListField ? d[g + k] : (d[g + k] | (d[g + k + 1] << 8)));
             }
             out << "\n";
         } else {
@@ -844,7 +855,7 @@ void Dump(const Bytes& data, std::ostream& out)
         records.push_back(std::move(rec));
         in.pos = r.pos;
     }
-    if (magic != 0xAAAC)
+    if (magic != LevelSetMagic)
         out << "magic 0x" << std::hex << std::uppercase << magic << std::dec << "\n";
     out << "variant " << variant << "\n";
     if (count != records.size())
