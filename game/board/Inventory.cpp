@@ -6,6 +6,12 @@
 InventoryRecord Inventory = {};
 int16_t InventoryChanged = 0;
 
+void UpdateInfoPanel(uint16_t flags)
+{
+    ShowInfoPanel(flags);
+    InventoryChanged = 0;
+}
+
 int16_t& InventoryRecord::operator[](int i)
 {
     switch (i) {

@@ -33,8 +33,13 @@ inline constexpr const char GameCaption[] = "Quibbix";
 // The hero has reached the Exit of the level in play: score it, then start the next level or the
 // ending. owner is the board window.
 void CompleteLevel(HWND owner);
-// One step of the ending: from the timer with repaint 0, from the board's paint with repaint 1.
-void PlayEnding(int16_t repaint);
+// The ending's steps: 1-31 the zoom, 32-103 the dance, 104 the closing messages, 105 for good.
+inline constexpr int16_t EndingDanceStep = 32;
+inline constexpr int16_t EndingClosingStep = 104;
+// Shows step `step` of the ending: from the timer with repaint 0, from the board's paint with
+// repaint 1 (the closing messages come only from the timer). The rules' PlayEnding (play/Tick.h)
+// moves the step on after it.
+void ShowEndingStep(int16_t step, int16_t repaint);
 
 // --- The game's message box (windows/Shell.cpp) ---
 
@@ -92,7 +97,7 @@ void CenterViewOnHero(HDC dc, int16_t newX, int16_t newY, int16_t oldX, int16_t 
 
 // --- Info panel (windows/InfoPanel.cpp; the time counter's dashes windows/Screen.cpp) ---
 
-// Bits of UpdateInfoPanel, handled in the order time, quibs, level, inventory, hint.
+// Bits of the info panel's refresh, handled in the order time, quibs, level, inventory, hint.
 enum InfoPanelFlags : uint16_t {
     InfoTime = 0x01,
     InfoQuibs = 0x02,
@@ -101,7 +106,11 @@ enum InfoPanelFlags : uint16_t {
     InfoLevel = 0x20,
     InfoAll = 0x3F,
 };
+// The info panel's refresh that the rules call, itself of the rules (board/Inventory.cpp): the
+// screen side's ShowInfoPanel, then InventoryChanged cleared whatever the flags.
 void UpdateInfoPanel(uint16_t flags);
+// Brings the parts of the info panel that flags names up to date.
+void ShowInfoPanel(uint16_t flags);
 // The time counter shows dashes (an untimed level) when dashes is non-zero, else its digits.
 void ShowTimeCounterDashes(int16_t dashes);
 // The death message of GameState's DeathReason, without a beep (windows/InfoPanel.cpp).

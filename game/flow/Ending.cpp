@@ -88,9 +88,8 @@ void StretchTile(HDC dc, int16_t x, int16_t y, int16_t width, int16_t height, Ti
     StretchBlt(dc, x, y, width, height, View.MemoryDC, cell.x, cell.y, TileSize, TileSize, SRCCOPY);
 }
 
-void PlayEnding(int16_t repaint)
+void ShowEndingStep(int16_t k, int16_t repaint)
 {
-    const int16_t k = Game->EndingCounter;
     HDC dc = GetDC(Windows.BoardWindow);
     if (k < EndingDanceStep) {
         static const TileCode frames[3] = {Exit, ExitFrame2, ExitFrame3};
@@ -111,14 +110,8 @@ void PlayEnding(int16_t repaint)
         }
     } else if (k == EndingClosingStep && !repaint) {
         ShowClosingMessages(dc);
-    } else {
-        if (repaint)
-            DrawEndingPicture(dc);
-        ReleaseDC(Windows.BoardWindow, dc);
-        return;
+    } else if (repaint) {
+        DrawEndingPicture(dc);
     }
-    // A level started while the closing messages were open has ended the ending; leave it so.
-    if (Game->EndingCounter == k)
-        Game->EndingCounter = int16_t(k + 1);
     ReleaseDC(Windows.BoardWindow, dc);
 }

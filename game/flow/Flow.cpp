@@ -1,6 +1,7 @@
 #include "flow/Flow.h"
 
 #include "board/GameState.h"
+#include "board/Observers.h"
 #include "form/BindingPlaces.h"
 #include "play/LevelStart.h"
 #include "play/Tick.h"
@@ -9,9 +10,6 @@
 int32_t CurrentScore = 0;
 
 namespace {
-LevelCompleteHook g_completeHook = nullptr;
-void* g_completeContext = nullptr;
-
 constexpr int16_t FirstStoryLevel = 50;
 constexpr int16_t LastStoryLevel = 140;
 
@@ -46,12 +44,6 @@ static_assert(sizeof StoryTexts / sizeof StoryTexts[0] == (LastStoryLevel - Firs
 
 }  // namespace
 
-void SetLevelCompleteHook(LevelCompleteHook hook, void* context)
-{
-    g_completeHook = hook;
-    g_completeContext = context;
-}
-
 const char* StoryMessage(int16_t level)
 {
     // Fixed level numbers, not binding values: a bound copy tells the same story.
@@ -65,8 +57,8 @@ void CompleteLevel(HWND owner)
     GameState& g = *Game;
     const int16_t level = g.Level;
     EnterBusy();
-    if (g_completeHook)
-        g_completeHook(g_completeContext, level);
+    if (Observers().LevelComplete)
+        Observers().LevelComplete(level);
 
     // A dialog that could not be shown scores nothing; play goes on as after "Onward!".
     DialogBox(ProgramInstance, CompleteDialogName, owner, COMPLETEMSGPROC);

@@ -25,14 +25,5 @@ int16_t TimeBonus(int16_t secondsLeft);
 int32_t LevelBonus(int16_t level, int16_t attempts);
 const char* CompletionHeadline(int16_t attempts);
 
-// The ending's steps: 1-31 the zoom, 32-103 the dance, 104 the closing messages, 105 for good.
-inline constexpr int16_t EndingDanceStep = 32;
-inline constexpr int16_t EndingClosingStep = 104;
-
 // The story told after completing level 50, 60, ... 140; null after any other level.
 const char* StoryMessage(int16_t level);
-
-// Observer of completed levels, called by CompleteLevel with the completed level before anything
-// follows it. Used by the replay driver and tests.
-using LevelCompleteHook = void (*)(void* context, int16_t level);
-void SetLevelCompleteHook(LevelCompleteHook hook, void* context);

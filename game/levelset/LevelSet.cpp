@@ -145,9 +145,6 @@ bool DecodeClonerLink(const uint8_t* data, ClonerLink& link)
     return true;
 }
 
-void DefaultCorruptReport(const char* message);
-CorruptLevelSetReporter Reporter = DefaultCorruptReport;
-
 }  // namespace
 
 uint16_t ReadDataFileHeader(FileHandle file)
@@ -329,17 +326,13 @@ void ClearBoard()
     Game->ListedCreatureCount = 0;
 }
 
-void SetCorruptLevelSetReporter(CorruptLevelSetReporter reporter)
-{
-    Reporter = reporter ? reporter : DefaultCorruptReport;
-}
-
 void ReportCorruptLevelSet()
 {
     char message[CorruptFileMessageBytes + 1];
     std::strncpy(message, CorruptFileMessage(), CorruptFileMessageBytes);
     message[CorruptFileMessageBytes] = '\0';
-    Reporter(message);
+    ShowGameMessage(Windows.MainWindow, message, GameMessageStop | GameMessageOk);
+    PostExitCommand();
 }
 
 int16_t LoadLevelOrQuit(int16_t level)
@@ -355,12 +348,3 @@ int16_t LoadLevelOrQuit(int16_t level)
     Game->Level = level;
     return loaded;
 }
-
-// The game's side of the failure report, the one place here that reaches the windows.
-namespace {
-void DefaultCorruptReport(const char* message)
-{
-    ShowGameMessage(Windows.MainWindow, message, GameMessageStop | GameMessageOk);
-    PostExitCommand();
-}
-}  // namespace

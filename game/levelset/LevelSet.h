@@ -64,8 +64,3 @@ int16_t LoadLevelOrQuit(int16_t level);
 // The failure report of LoadLevelOrQuit: the bound corrupt-file message in the game's message box,
 // then the posted Exit command.
 void ReportCorruptLevelSet();
-
-// Replaces the failure report (null restores it), so that a test or a headless driver can watch
-// it. The replacement receives the message text.
-using CorruptLevelSetReporter = void (*)(const char* message);
-void SetCorruptLevelSetReporter(CorruptLevelSetReporter reporter);

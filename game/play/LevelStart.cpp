@@ -5,6 +5,7 @@
 
 #include "board/GameState.h"
 #include "board/Inventory.h"
+#include "board/Observers.h"
 #include "board/Screen.h"
 #include "board/TileCode.h"
 #include "form/BindingPlaces.h"
@@ -15,9 +16,6 @@
 #include "settings/Settings.h"
 
 namespace {
-
-LevelStartHook g_startHook = nullptr;
-void* g_startContext = nullptr;
 
 constexpr int16_t ViewCells = 9;
 constexpr int16_t ViewOriginMax = 32 - ViewCells;
@@ -40,12 +38,6 @@ bool OfferSkip()
 }
 
 }  // namespace
-
-void SetLevelStartHook(LevelStartHook hook, void* context)
-{
-    g_startHook = hook;
-    g_startContext = context;
-}
 
 void FreeObjectLists()
 {
@@ -204,7 +196,7 @@ int16_t StartLevel(int16_t level, int16_t restart)
 
     EndWaitCursor(keptCursor);
 
-    if (g_startHook)
-        g_startHook(g_startContext, g.Level, restart);
+    if (Observers().LevelStart)
+        Observers().LevelStart(g.Level, restart);
     return 0;
 }

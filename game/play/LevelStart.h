@@ -25,11 +25,6 @@ void UpdateLevelMenu(int16_t level);
 // SecondsLeft and QuibsLeft from the level, the time counter's dashes, and the game timer.
 void StartLevelCounters();
 
-// Observer of level starts, called at the end of every StartLevel with the level that now stands
-// and whether it was entered as a restart. Used by the replay driver and tests.
-using LevelStartHook = void (*)(void* context, int16_t level, int16_t restart);
-void SetLevelStartHook(LevelStartHook hook, void* context);
-
 // Steps above this many in one attempt make its restart costly.
 inline constexpr int16_t CostlyAttemptSteps = 30;
 // Costly restarts before the skip offer.

@@ -230,6 +230,16 @@ void ResumeGame()
         LeaveBusy();
 }
 
+void PlayEnding(int16_t repaint)
+{
+    const int16_t k = Game->EndingCounter;
+    ShowEndingStep(k, repaint);
+    // A level started while the closing messages were open has ended the ending; leave it so.
+    const bool movesOn = k < EndingClosingStep || (k == EndingClosingStep && !repaint);
+    if (movesOn && Game->EndingCounter == k)
+        Game->EndingCounter = int16_t(k + 1);
+}
+
 LRESULT OnGameTimer(WPARAM id)
 {
     if (BusyCount > 0 || id != WPARAM(GameTimer) || !Game)

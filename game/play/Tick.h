@@ -24,6 +24,11 @@ void LeaveBusy();
 void PauseGame();
 void ResumeGame();
 
+// One step of the ending, from the timer with repaint 0, from the board's paint with repaint 1:
+// the step EndingCounter shown (ShowEndingStep), then EndingCounter moved on, except at the
+// closing step's repaint and once the ending stands at its last step.
+void PlayEnding(int16_t repaint);
+
 // The board window's timer message (WM_TIMER with timer id `id`). Always answers 0.
 LRESULT OnGameTimer(WPARAM id);
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "board/GameState.h"
+#include "board/Observers.h"
 #include "mmsystem/mmsystem.h"
 #include "settings/Settings.h"
 #include "windows/Shell.h"
@@ -12,11 +13,6 @@
 SoundState Sound;
 
 namespace {
-SoundEffectHook g_effectHook = nullptr;
-void* g_effectContext = nullptr;
-LevelMusicHook g_musicHook = nullptr;
-void* g_musicContext = nullptr;
-
 SndPlaySoundProc g_sndPlaySound = nullptr;
 MciSendCommandProc g_mciSendCommand = nullptr;
 MciGetErrorStringProc g_mciGetErrorString = nullptr;
@@ -60,18 +56,6 @@ void CloseMidiDevice()
 
 void SwitchMusicOff() { SendMessage(Windows.MainWindow, WM_COMMAND, CmdBackgroundMusic, 0); }
 }  // namespace
-
-void SetSoundEffectHook(SoundEffectHook hook, void* context)
-{
-    g_effectHook = hook;
-    g_effectContext = context;
-}
-
-void SetLevelMusicHook(LevelMusicHook hook, void* context)
-{
-    g_musicHook = hook;
-    g_musicContext = context;
-}
 
 int16_t LoadMultimedia()
 {
@@ -137,8 +121,8 @@ void PlaySoundEffect(int16_t sound, int16_t interrupt)
 {
     if (sound < 0 || sound >= SoundEffectCount)
         return;
-    if (g_effectHook)
-        g_effectHook(g_effectContext, sound, interrupt ? 1 : 0);
+    if (Observers().SoundEffect)
+        Observers().SoundEffect(sound, interrupt ? 1 : 0);
     if (!Sound.SoundsOn || !g_sndPlaySound || !g_soundPaths[sound])
         return;
     UINT flags = SND_ASYNC | SND_NODEFAULT;
@@ -207,8 +191,8 @@ void ShowMidiError(uint32_t error, const char* path)
 
 int16_t PlayLevelMusic(int16_t level)
 {
-    if (g_musicHook)
-        g_musicHook(g_musicContext, level);
+    if (Observers().LevelMusic)
+        Observers().LevelMusic(level);
     if (!Sound.MusicOn || !g_mciSendCommand || Sound.MidiFileCount <= 0)
         return 0;
     StopMusic();

@@ -54,11 +54,3 @@ void ShowMidiError(uint32_t error, const char* path);
 // The copies of the media paths (null: missing), for tests and diagnostics.
 const char* SoundPath(int16_t sound);
 const char* MidiPath(int16_t index);
-
-// Observers of what the game asks the sound layer to do. The replay driver and tests use them to
-// record the sequence of effects; the hooks are called before anything is played. Pass nullptr to
-// remove a hook.
-using SoundEffectHook = void (*)(void* context, int16_t sound, int16_t interrupt);
-using LevelMusicHook = void (*)(void* context, int16_t level);
-void SetSoundEffectHook(SoundEffectHook hook, void* context);
-void SetLevelMusicHook(LevelMusicHook hook, void* context);

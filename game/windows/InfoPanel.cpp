@@ -107,7 +107,7 @@ void CounterImages(uint16_t value, uint16_t flags, int16_t images[3])
     images[2] = int16_t(units);
 }
 
-void UpdateInfoPanel(uint16_t flags)
+void ShowInfoPanel(uint16_t flags)
 {
     if (flags & InfoTime) {
         const int16_t seconds = LevelCounters.SecondsLeft;
@@ -135,7 +135,6 @@ void UpdateInfoPanel(uint16_t flags)
         else
             HideHintWindow();
     }
-    InventoryChanged = 0;
 }
 
 void ShowHintWindow()

@@ -72,6 +72,122 @@ void Minimize(HWND top) { Post(top, WM_SYSCOMMAND, SC_MINIMIZE, 0); }
 void Restore(HWND top) { Post(top, WM_SYSCOMMAND, SC_RESTORE, 0); }
 void Close(HWND top) { Post(top, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
+namespace {
+
+// A number of plain decimal digits, from 0 to high.
+bool ParseNumber(const std::string& text, long high, long* out)
+{
+    if (text.empty())
+        return false;
+    long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+        if (v > high)
+            return false;
+    }
+    *out = v;
+    return true;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The token's step, or the reason it is none.
+bool ParseToken(const std::string& token, Step* step, std::string* error)
+{
+    static const struct {
+        const char* name;
+        int key;
+    } Arrows[] = {{"U", VK_UP}, {"D", VK_DOWN}, {"L", VK_LEFT}, {"R", VK_RIGHT}};
+    for (const auto& a : Arrows)
+        if (token == a.name) {
+            *step = {.kind = Step::Key, .key = a.key};
+            return true;
+        }
+    if (token[0] == 't') {
+        long count = 1;
+        if (token.size() > 1 && !ParseNumber(token.substr(1), 10000000, &count)) {
+            *error = "bad token " + Quoted(token) + ": a tick count tN takes N from 0 to 10000000";
+            return false;
+        }
+        *step = {.kind = Step::Ticks, .count = count};
+        return true;
+    }
+    if (token.rfind("click:", 0) == 0) {
+        const std::string place = token.substr(6);
+        const size_t comma = place.find(',');
+        long x = 0, y = 0;
+        if (comma == std::string::npos || !ParseNumber(place.substr(0, comma), 32767, &x) ||
+            !ParseNumber(place.substr(comma + 1), 32767, &y)) {
+            *error = "bad token " + Quoted(token) + ": a click is click:X,Y with X and Y from 0 to 32767";
+            return false;
+        }
+        *step = {.kind = Step::Click, .x = int(x), .y = int(y)};
+        return true;
+    }
+    *error = "bad token " + Quoted(token) + ": the tokens are U, D, L, R, t, tN and click:X,Y";
+    return false;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<Step>* steps, std::string* error)
+{
+    static const char Blanks[] = " \t\r\n";
+    std::vector<Step> parsed;
+    for (size_t at = text.find_first_not_of(Blanks); at != std::string::npos;
+         at = text.find_first_not_of(Blanks, at)) {
+        const size_t end = text.find_first_of(Blanks, at);
+        Step step;
+        if (!ParseToken(text.substr(at, end - at), &step, error))
+            return false;
+        parsed.push_back(step);
+        at = end;
+    }
+    steps->insert(steps->end(), parsed.begin(), parsed.end());
+    return true;
+}
+
+bool ParseAnswers(const std::string& text, std::vector<int>* answers, std::string* error)
+{
+    static const struct {
+        const char* name;
+        int button;
+    } Words[] = {{"yes", IDYES}, {"no", IDNO}, {"ok", IDOK}, {"cancel", IDCANCEL}, {"default", 0}};
+    if (text.empty())
+        return true;
+    std::vector<int> parsed;
+    for (size_t at = 0;; ++at) {
+        const size_t comma = text.find(',', at);
+        const std::string word = text.substr(at, comma - at);
+        long button = -1;
+        for (const auto& w : Words)
+            if (word == w.name)
+                button = w.button;
+        if (button < 0 && !ParseNumber(word, 65535, &button)) {
+            *error = "bad answer " + Quoted(word) +
+                     ": the answers are yes, no, ok, cancel, default and ids from 0 to 65535";
+            return false;
+        }
+        parsed.push_back(int(button));
+        if (comma == std::string::npos)
+            break;
+        at = comma;
+    }
+    answers->insert(answers->end(), parsed.begin(), parsed.end());
+    return true;
+}
+
+void PlayStep(const Step& step, HWND board)
+{
+    switch (step.kind) {
+    case Step::Key: Key(step.key); break;
+    case Step::Click: PointerClick(board, step.x, step.y); break;
+    case Step::Ticks: AdvanceTime(TickMilliseconds); break;
+    }
+}
+
 static bool quitSeen = false;
 static int quitCode = 0;
 

@@ -64,6 +64,38 @@ void Minimize(HWND topLevel);  // what the title bar's minimize button does
 void Restore(HWND topLevel);
 void Close(HWND topLevel);  // the title bar's close button
 
+// A left click of the pointer at (x, y) of hwnd's client area. It goes where the real device's
+// click would: to the window holding the mouse capture, else to the deepest visible window under
+// the point; a point outside the top-level window's client area, or on a hidden, minimized or
+// disabled top-level window, reaches no window of the program.
+void PointerClick(HWND hwnd, int x, int y);
+
+// The script language of QX_SCRIPT and the replay driver: tokens separated by blanks.
+//   U D L R      one press of an arrow key
+//   t  tN        one timer tick (TickMilliseconds of the virtual clock); N ticks, N from 0 to
+//                10000000
+//   click:X,Y    a left click of the pointer at pixel (X, Y) of the board window, X and Y from 0 to
+//                32767; one outside the board lands where the pointer would (PointerClick)
+// Counts and coordinates are plain decimal digits.
+struct Step {
+    enum Kind { Key, Ticks, Click } kind = Key;
+    int key = 0;  // Key: the virtual key
+    long count = 0;  // Ticks
+    int x = 0, y = 0;  // Click
+    bool operator==(const Step&) const = default;
+};
+inline constexpr DWORD TickMilliseconds = 110;
+// The steps of a script. On a token that does not parse: false, *error naming the token and saying
+// what was expected, and *steps as it was.
+bool ParseScript(const std::string& text, std::vector<Step>* steps, std::string* error);
+// Answers of the message boxes and dialogs in turn, comma-separated: yes, no, ok, cancel, default
+// (the default button, 0) or a button or control id from 0 to 65535. An empty text holds none. On a
+// word that does not parse (an empty one between commas included): false and *error naming it.
+bool ParseAnswers(const std::string& text, std::vector<int>* answers, std::string* error);
+// Plays a key step, a click step on board, or one tick of a Ticks step (the caller plays it count
+// times, pumping between as it needs).
+void PlayStep(const Step& step, HWND board);
+
 // Dispatches every pending message (input, posted, paint and due timers), with the given
 // accelerators translated for hwndAccel, until nothing is pending. Returns the number handled.
 // Returns early when WM_QUIT comes; QuitPosted() then says so.

@@ -81,6 +81,17 @@ static Window* HitTest(Window* w, QPoint p, QPoint* local)
     return w;
 }
 
+// The window that the pointer at p (in top's client coordinates) gives its messages to: the one
+// holding the capture, else the deepest visible window under p.
+static Window* PointerTarget(Window* top, QPoint p, QPoint* local)
+{
+    if (Window* c = Win(S().capture)) {
+        *local = p - OriginInTop(c);
+        return c;
+    }
+    return HitTest(top, p, local);
+}
+
 // The emulated repeat belongs to the window that had the key: once a box, a dialog or a menu
 // takes the keyboard, or the window loses the focus, the key's release may never reach it.
 void StopKeyRepeat() { S().repeatKey = 0; }
@@ -178,9 +189,7 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* e)
     if (!top)
         return;
     QPoint local;
-    Window* t = Win(S().capture) ? Win(S().capture) : HitTest(top, e->position().toPoint(), &local);
-    if (Win(S().capture))
-        local = e->position().toPoint() - OriginInTop(t);
+    Window* t = PointerTarget(top, e->position().toPoint(), &local);
     if (!S().waitCursor) {
         int shape = Qt::ArrowCursor;
         if (t->cls && CursorShapes().count(t->cls->wc.hCursor))
@@ -199,11 +208,7 @@ void ClientWidget::Mouse(QMouseEvent* e, bool dbl, bool up)
     if (!top)
         return;
     QPoint local;
-    Window* t = HitTest(top, e->position().toPoint(), &local);
-    if (Window* c = Win(S().capture)) {
-        t = c;
-        local = e->position().toPoint() - OriginInTop(c);
-    }
+    Window* t = PointerTarget(top, e->position().toPoint(), &local);
     UINT base = e->button() == Qt::RightButton    ? WM_RBUTTONDOWN
                 : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
                                                   : WM_LBUTTONDOWN;
@@ -521,3 +526,17 @@ HWND SetCapture(HWND hwnd)
 }
 void ReleaseCapture() { S().capture = 0; }
 HWND GetCapture() { return S().capture; }
+
+void scripted::PointerClick(HWND hwnd, int x, int y)
+{
+    Window* w = Win(hwnd);
+    Window* top = TopOf(w);
+    if (!top || !top->visible || top->iconic || !top->enabled)
+        return;
+    const QPoint p = OriginInTop(w) + QPoint(x, y);
+    if (!Win(S().capture) && !QRect(0, 0, top->w, top->hgt).contains(p))
+        return;
+    QPoint local;
+    Window* target = PointerTarget(top, p, &local);
+    scripted::Click(target->h, local.x(), local.y());
+}

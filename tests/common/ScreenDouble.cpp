@@ -1,7 +1,6 @@
 #include "ScreenDouble.h"
 
 #include "board/GameState.h"
-#include "board/Inventory.h"
 #include "res/ResourceIds.h"
 
 ScreenCalls Calls;
@@ -117,12 +116,7 @@ int16_t ShowDeathMessage()
     return GameAnswerOk;
 }
 
-void UpdateInfoPanel(uint16_t flags)
-{
-    Calls.Note("panel " + std::to_string(flags));
-    if (flags & InfoInventory)
-        InventoryChanged = 0;
-}
+void ShowInfoPanel(uint16_t flags) { Calls.Note("panel " + std::to_string(flags)); }
 
 void ShowTimeCounterDashes(int16_t dashes) { Calls.timeCounterDashes = dashes; }
 
@@ -151,9 +145,7 @@ void CompleteLevel(HWND)
         g_completion(level);
 }
 
-void PlayEnding(int16_t repaint)
+void ShowEndingStep(int16_t step, int16_t repaint)
 {
-    Calls.Note("ending " + std::to_string(Game->EndingCounter) + " " + std::to_string(repaint));
-    if (Game->EndingCounter < 105)
-        Game->EndingCounter = int16_t(Game->EndingCounter + 1);
+    Calls.Note("ending " + std::to_string(step) + " " + std::to_string(repaint));
 }

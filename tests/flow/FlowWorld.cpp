@@ -7,6 +7,7 @@
 #include "Profile.h"
 #include "ScratchFolder.h"
 #include "board/GameState.h"
+#include "board/Observers.h"
 #include "flow/Flow.h"
 #include "form/BindingPlaces.h"
 #include "play/LevelStart.h"
@@ -46,17 +47,15 @@ void FlowWorld::SetUp()
     Pump();
     ASSERT_EQ(BusyCount, 0);
     ASSERT_EQ(Game->Level, 1);
-    SetLevelStartHook(
-        [](void* self, int16_t level, int16_t restart) {
-            static_cast<FlowWorld*>(self)->starts.push_back(std::to_string(level) + (restart ? " restart" : ""));
-        },
-        this);
+    SetGameObservers({.LevelStart = [this](int16_t level, int16_t restart) {
+        starts.push_back(std::to_string(level) + (restart ? " restart" : ""));
+    }});
     scripted::ClearModalLog();
 }
 
 void FlowWorld::TearDown()
 {
-    SetLevelStartHook(nullptr, nullptr);
+    SetGameObservers({});
     scripted::ClearAnswers();
     scripted::Reset();
     ReleaseAfterMessageLoop();

@@ -6,6 +6,7 @@
 #include "Resources.h"
 #include "UnloadableTileSheet.h"
 #include "board/GameState.h"
+#include "board/Observers.h"
 #include "flow/Flow.h"
 #include "play/LevelStart.h"
 #include "play/Tick.h"
@@ -47,8 +48,6 @@ protected:
     }
     void TearDown() override
     {
-        SetLevelMusicHook(nullptr, nullptr);
-        SetSoundEffectHook(nullptr, nullptr);
         scripted::SetDisplay(scripted::Display{});
         FlowWorld::TearDown();
     }
@@ -199,11 +198,9 @@ TEST_F(Menu, SoundEffectsSwitchedOnPlaysSoundOnSoundAtOnceAndOffPlaysNothing)
 {
     ASSERT_EQ(Sound.SoundsOn, 0);
     std::vector<std::pair<int16_t, int16_t>> asked;  // sound, interrupt
-    SetSoundEffectHook(
-        [](void* seen, int16_t sound, int16_t interrupt) {
-            static_cast<std::vector<std::pair<int16_t, int16_t>>*>(seen)->push_back({sound, interrupt});
-        },
-        &asked);
+    GameObservers observers = Observers();
+    observers.SoundEffect = [&asked](int16_t sound, int16_t interrupt) { asked.push_back({sound, interrupt}); };
+    SetGameObservers(observers);
     Command(CmdSoundEffects);
     EXPECT_EQ(Sound.SoundsOn, 1);
     EXPECT_EQ(Setting(SoundsKey), "1");
@@ -341,7 +338,9 @@ TEST_F(Menu, PauseStopsTheMusicAndResumingStartsItWhilePausedStill)
     EXPECT_TRUE(Checked(CmdPause));
 
     int16_t pausesAtResume = -1;
-    SetLevelMusicHook([](void* seen, int16_t) { *static_cast<int16_t*>(seen) = PauseCount; }, &pausesAtResume);
+    GameObservers observers = Observers();
+    observers.LevelMusic = [&pausesAtResume](int16_t) { pausesAtResume = PauseCount; };
+    SetGameObservers(observers);
     Command(CmdPause);
     EXPECT_EQ(pausesAtResume, 1) << "the music comes back before the game";
     EXPECT_EQ(PauseCount, 0);

@@ -136,8 +136,11 @@ TEST_F(FormsTest, AScriptThatDoesNotParseEndsTheProgramBeforeItStarts)
     } cases[] = {
         {"R D x", nullptr, "QX_SCRIPT"},
         {"t12 click:5", nullptr, "QX_SCRIPT"},
-        {"t-3", nullptr, "QX_SCRIPT"},
-        {"R", "yes,maybe", "QX_ANSWERS"},
+        {"t-3", nullptr, "QX_SCRIPT: bad token \"t-3\""},
+        {"t+3", nullptr, "QX_SCRIPT: bad token \"t+3\""},
+        {"click:40000,5", nullptr, "QX_SCRIPT: bad token \"click:40000,5\""},
+        {"R", "yes,maybe", "QX_ANSWERS: bad answer \"maybe\""},
+        {"R", "yes,,no", "QX_ANSWERS: bad answer \"\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -7,29 +7,26 @@
 #include <vector>
 
 #include "../platform_files/TempDir.h"
+#include "ScreenDouble.h"
 #include "board/GameState.h"
 #include "board/TileCode.h"
 #include "form/BindingPlaces.h"
 #include "levelset/LevelSet.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
 std::string Fixture(const char* name) { return std::string(QX_FIXTURE_DIR) + "/" + name + ".dat"; }
-
-std::vector<std::string> Reports;
-void Record(const char* message) { Reports.emplace_back(message); }
 
 class LevelSet : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(AllocGameState(), 1);
-        Reports.clear();
-        SetCorruptLevelSetReporter(Record);
+        Calls.Clear();
     }
     void TearDown() override
     {
-        SetCorruptLevelSetReporter(nullptr);
         SetListResize(nullptr);
         FreeGameState();
     }
@@ -234,15 +231,17 @@ TEST_F(LevelSet, LoadLevelOrQuitReportsOnceAndClearsTheBoard)
     BindDataFile("set3");
     EXPECT_EQ(LoadLevelOrQuit(2), 1);
     EXPECT_EQ(Game->Level, 2);
-    EXPECT_TRUE(Reports.empty());
+    EXPECT_TRUE(Calls.log.empty());
     ASSERT_EQ(Count(Game->TopLayer, Wall), BoardCells);
 
     ASSERT_EQ(LoadLevelOrQuit(1), 1);
     ASSERT_GT(Game->TrapLinkList.count, 0);
     EXPECT_EQ(LoadLevelOrQuit(9), 0);
     EXPECT_EQ(Game->Level, 9);
-    ASSERT_EQ(Reports.size(), 1u);
-    EXPECT_EQ(Reports[0], CorruptFileMessage());
+    EXPECT_EQ(Calls.log,
+              (std::vector<std::string>{"message " + std::string(CorruptFileMessage()),
+                                        "post " + std::to_string(WM_COMMAND) + " " + std::to_string(CmdExit)}))
+        << "the bound message, then the Exit command";
     EXPECT_EQ(Count(Game->TopLayer, Floor), BoardCells);
     EXPECT_EQ(Count(Game->BottomLayer, Floor), BoardCells);
     EXPECT_EQ(Game->TrapLinkList.count, 0);

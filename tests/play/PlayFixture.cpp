@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "board/Inventory.h"
+#include "board/Observers.h"
 #include "form/BindingPlaces.h"
 #include "play/HeroMoves.h"
 #include "play/LevelStart.h"
@@ -109,11 +110,9 @@ void CompleteWithoutDialog(int16_t level)
 
 void HookPlayObservers()
 {
-    SetLevelStartHook(
-        [](void*, int16_t level, int16_t restart) {
-            Calls.Note("start " + std::to_string(level) + " " + std::to_string(restart));
-        },
-        nullptr);
+    SetGameObservers({.LevelStart = [](int16_t level, int16_t restart) {
+        Calls.Note("start " + std::to_string(level) + " " + std::to_string(restart));
+    }});
     SetLevelCompletion(CompleteWithoutDialog);
 }
 

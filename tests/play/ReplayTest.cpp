@@ -25,9 +25,10 @@ struct ReplayRun {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-ReplayRun Replay(const std::string& arguments)
+// Standard error is dropped unless redirect says otherwise ("2>&1": into out).
+ReplayRun Replay(const std::string& arguments, const char* redirect = "2>/dev/null")
 {
-    std::string command = std::string(QX_REPLAY) + " " + arguments + " 2>/dev/null";
+    std::string command = std::string(QX_REPLAY) + " " + arguments + " " + redirect;
     ReplayRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -128,11 +129,47 @@ TEST(Replay, BadArgumentsExitWithTwo)
         "--levels " + Levels() + " --level 1",  // no script
         "--levels " + Levels() + " --level 1 'R X'",  // unknown token
         "--levels " + Levels() + " --level 1 'click:3'",  // click without y
+        "--levels " + Levels() + " --level 1 't+3'",
+        "--levels " + Levels() + " --level 1 'click:40000,5'",
+        "--levels " + Levels() + " --level 1 --answers yes,,no 'R'",
         "--levels " + Levels() + " --level 1 --answers maybe 'R'",
         "--levels " + Levels() + " --level 1 --frobnicate 'R'",
         "--levels /no/such/file --level 1 'R'",
     };
     for (const std::string& args : bad) EXPECT_EQ(Replay(args).status, 2) << args;
+}
+
+TEST(Replay, ABadTokenOrAnswerIsNamed)
+{
+    const struct {
+        std::string args, complaint;
+    } cases[] = {
+        {"'R t+3'", "qxreplay: bad token \"t+3\""},
+        {"'click:40000,5 R'", "qxreplay: bad token \"click:40000,5\""},
+        {"--answers yes,maybe 'R'", "qxreplay: bad answer \"maybe\""},
+    };
+    for (const auto& c : cases) {
+        ReplayRun run = Replay("--levels " + Levels() + " --level 1 " + c.args, "2>&1");
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_EQ(run.out.rfind(c.complaint, 0), 0u) << run.out;
+        EXPECT_NE(run.out.find("usage: qxreplay"), std::string::npos) << run.out;
+    }
+}
+
+TEST(Replay, AClickLandsWhereThePointerWould)
+{
+    // Level 1: hero at (5,5) in the middle of the 288-pixel board window, the view from (1,1). A
+    // click on the board's last pixel walks him to the view's far corner; one pixel further it
+    // lands beside the board, where nothing takes it: the banner stays up and holds play.
+    ReplayRun inside = Replay("--levels " + Levels() + " --level 1 'click:287,287 t20'");
+    ASSERT_EQ(inside.status, 0);
+    EXPECT_EQ(Value(inside.out, "hero"), "[9, 9]");
+    for (const char* outside : {"click:288,287", "click:5,288", "click:32767,32767"}) {
+        ReplayRun run = Replay("--levels " + Levels() + " --level 1 '" + outside + " t20'");
+        ASSERT_EQ(run.status, 0) << outside;
+        EXPECT_EQ(Value(run.out, "hero"), "[5, 5]") << outside;
+        EXPECT_EQ(Value(run.out, "tick"), "0") << outside;
+    }
 }
 
 TEST(Replay, ReportsTheMovesAndTheEventsInOrder)

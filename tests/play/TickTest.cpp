@@ -260,3 +260,32 @@ TEST_F(GameTicks, SlideBlockedBothWaysStaysAndKeepsSliding)
     EXPECT_EQ(Game->HeroSliding, 1);
     EXPECT_EQ(Game->HeroSlideDx, 1) << "reversed twice";
 }
+
+TEST_F(GameTicks, EachStepOfTheEndingIsShownThenMovesOnUntilItStands)
+{
+    const struct {
+        int16_t step, repaint, next;
+    } cases[] = {
+        {1, 0, 2},     {1, 1, 2},     {31, 1, 32},   {EndingDanceStep, 0, 33}, {103, 1, 104}, {104, 1, 104},
+        {104, 0, 105}, {105, 0, 105}, {105, 1, 105},
+    };
+    for (const auto& c : cases) {
+        Game->EndingCounter = c.step;
+        Calls.Clear();
+        PlayEnding(c.repaint);
+        EXPECT_EQ(Calls.log,
+                  std::vector<std::string>{"ending " + std::to_string(c.step) + " " + std::to_string(c.repaint)});
+        EXPECT_EQ(Game->EndingCounter, c.next) << c.step << " " << c.repaint;
+    }
+}
+
+TEST_F(GameTicks, EveryRefreshOfTheInfoPanelClearsInventoryChanged)
+{
+    for (uint16_t flags : {uint16_t(InfoTime), uint16_t(InfoHint), uint16_t(InfoQuibs | InfoInventory)}) {
+        InventoryChanged = 1;
+        Calls.Clear();
+        UpdateInfoPanel(flags);
+        EXPECT_EQ(Calls.log, std::vector<std::string>{"panel " + std::to_string(flags)});
+        EXPECT_EQ(InventoryChanged, 0) << flags;
+    }
+}

@@ -15,6 +15,7 @@
 #include "Profile.h"
 #include "Scripted.h"
 #include "board/GameState.h"
+#include "board/Observers.h"
 #include "settings/Settings.h"
 #include "sound/Sound.h"
 #include "windows/Shell.h"
@@ -228,12 +229,12 @@ TEST_F(SoundTest, SilentWhenSwitchedOffOrThePathIsEmptyButObserversStillHear)
     Set(SoundKeyName(BombSound), "");
     Bind();
     int heard = 0;
-    SetSoundEffectHook([](void* n, int16_t, int16_t) { ++*static_cast<int*>(n); }, &heard);
+    SetGameObservers({.SoundEffect = [&heard](int16_t, int16_t) { ++heard; }});
     PlaySoundEffect(BombSound, 1);
     Sound.SoundsOn = 0;
     PlaySoundEffect(TickSound, 1);
     PlaySoundEffect(99, 1);
-    SetSoundEffectHook(nullptr, nullptr);
+    SetGameObservers({});
     EXPECT_TRUE(fake().log.empty());
     EXPECT_EQ(heard, 2);
 }

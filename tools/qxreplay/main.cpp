@@ -13,18 +13,15 @@
 #include "Scripted.h"
 #include "board/GameState.h"
 #include "board/Inventory.h"
-#include "flow/Flow.h"
+#include "board/Observers.h"
 #include "form/BindingPlaces.h"
 #include "play/LevelStart.h"
 #include "play/Tick.h"
-#include "sound/Sound.h"
 #include "windows/Shell.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr UINT TickMilliseconds = 110;
 
 const char Usage[] =
     "usage: qxreplay --levels FILE --level N [--seed S] [--windir DIR] [--answers yes,no,...] SCRIPT\n";
@@ -36,20 +33,12 @@ struct Options {
     unsigned long seed = 0;
     std::string windir;
     std::vector<int> answers;
-    std::string script;
-};
-
-enum class StepKind { Key, Ticks, Click };
-struct Step {
-    StepKind kind;
-    int key = 0;
-    long count = 0;
-    int x = 0, y = 0;
+    std::vector<scripted::Step> steps;
 };
 
 bool ParseNumber(const std::string& text, long low, long high, long* out)
 {
-    if (text.empty())
+    if (text.empty() || text[0] < '0' || text[0] > '9')
         return false;
     char* end = nullptr;
     errno = 0;
@@ -60,73 +49,8 @@ bool ParseNumber(const std::string& text, long low, long high, long* out)
     return true;
 }
 
-bool ParseAnswer(const std::string& word, int* answer)
-{
-    if (word == "yes")
-        *answer = IDYES;
-    else if (word == "no")
-        *answer = IDNO;
-    else if (word == "ok")
-        *answer = IDOK;
-    else if (word == "cancel")
-        *answer = IDCANCEL;
-    else if (word == "default")
-        *answer = 0;
-    else {
-        long v = 0;
-        if (!ParseNumber(word, 0, 65535, &v))
-            return false;
-        *answer = int(v);
-    }
-    return true;
-}
-
-bool ParseScript(const std::string& script, std::vector<Step>* steps)
-{
-    size_t at = 0;
-    while (at < script.size()) {
-        if (script[at] == ' ' || script[at] == '\t' || script[at] == '\n') {
-            ++at;
-            continue;
-        }
-        size_t end = script.find_first_of(" \t\n", at);
-        std::string token = script.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        at = end == std::string::npos ? script.size() : end;
-        Step step{StepKind::Key};
-        if (token == "U")
-            step.key = VK_UP;
-        else if (token == "D")
-            step.key = VK_DOWN;
-        else if (token == "L")
-            step.key = VK_LEFT;
-        else if (token == "R")
-            step.key = VK_RIGHT;
-        else if (token == "t") {
-            step.kind = StepKind::Ticks;
-            step.count = 1;
-        } else if (token[0] == 't') {
-            step.kind = StepKind::Ticks;
-            if (!ParseNumber(token.substr(1), 0, 10000000, &step.count))
-                return false;
-        } else if (token.rfind("click:", 0) == 0) {
-            step.kind = StepKind::Click;
-            std::string rest = token.substr(6);
-            size_t comma = rest.find(',');
-            long x = 0, y = 0;
-            if (comma == std::string::npos || !ParseNumber(rest.substr(0, comma), 0, 65535, &x) ||
-                !ParseNumber(rest.substr(comma + 1), 0, 65535, &y))
-                return false;
-            step.x = int(x);
-            step.y = int(y);
-        } else {
-            return false;
-        }
-        steps->push_back(step);
-    }
-    return true;
-}
-
-bool ParseArguments(int argc, char** argv, Options* options)
+// On a bad script or answer list, *error says what is wrong; other bad arguments leave it empty.
+bool ParseArguments(int argc, char** argv, Options* options, std::string* error)
 {
     bool haveLevels = false, haveLevel = false, haveScript = false;
     for (int i = 1; i < argc; ++i) {
@@ -156,26 +80,13 @@ bool ParseArguments(int argc, char** argv, Options* options)
             if (!value(&options->windir) || options->windir.empty())
                 return false;
         } else if (arg == "--answers") {
-            if (!value(&text))
+            if (!value(&text) || !scripted::ParseAnswers(text, &options->answers, error))
                 return false;
-            size_t at = 0;
-            while (at <= text.size()) {
-                size_t comma = text.find(',', at);
-                std::string word = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-                int answer = 0;
-                if (!ParseAnswer(word, &answer))
-                    return false;
-                options->answers.push_back(answer);
-                if (comma == std::string::npos)
-                    break;
-                at = comma + 1;
-            }
         } else if (!arg.empty() && arg[0] == '-' && arg.size() > 1) {
             return false;
         } else {
-            if (haveScript)
+            if (haveScript || !scripted::ParseScript(arg, &options->steps, error))
                 return false;
-            options->script = arg;
             haveScript = true;
         }
     }
@@ -223,23 +134,21 @@ void ArmModalHandler()
     });
 }
 
-void HookEvents()
+void ObserveEvents()
 {
-    SetSoundEffectHook(
-        [](void*, int16_t sound, int16_t interrupt) {
-            Events.push_back("{\"sound\": " + std::to_string(sound) +
-                             ", \"interrupt\": " + std::to_string(interrupt ? 1 : 0) + "}");
-        },
-        nullptr);
-    SetLevelStartHook(
-        [](void*, int16_t level, int16_t restart) {
-            Events.push_back("{\"start\": " + std::to_string(level) +
-                             ", \"restart\": " + (restart ? "true" : "false") + "}");
-        },
-        nullptr);
-    SetLevelCompleteHook([](void*,
-                            int16_t level) { Events.push_back("{\"complete\": " + std::to_string(level) + "}"); },
-                         nullptr);
+    SetGameObservers({
+        .SoundEffect =
+            [](int16_t sound, int16_t interrupt) {
+                Events.push_back("{\"sound\": " + std::to_string(sound) +
+                                 ", \"interrupt\": " + std::to_string(interrupt) + "}");
+            },
+        .LevelStart =
+            [](int16_t level, int16_t restart) {
+                Events.push_back("{\"start\": " + std::to_string(level) +
+                                 ", \"restart\": " + (restart ? "true" : "false") + "}");
+            },
+        .LevelComplete = [](int16_t level) { Events.push_back("{\"complete\": " + std::to_string(level) + "}"); },
+    });
 }
 
 std::string Layer(const TileCode* layer)
@@ -318,8 +227,10 @@ bool MakeOwnFolder(fs::path* folder)
 int main(int argc, char** argv)
 {
     Options options;
-    std::vector<Step> steps;
-    if (!ParseArguments(argc, argv, &options) || !ParseScript(options.script, &steps)) {
+    std::string complaint;
+    if (!ParseArguments(argc, argv, &options, &complaint)) {
+        if (!complaint.empty())
+            std::fprintf(stderr, "qxreplay: %s\n", complaint.c_str());
         std::fputs(Usage, stderr);
         return 2;
     }
@@ -368,29 +279,16 @@ int main(int argc, char** argv)
     } else if (status == 0) {
         // Only what follows the chosen level's start is reported.
         Events.clear();
-        HookEvents();
+        ObserveEvents();
         if (options.haveSeed)
             SeedRandom(uint32_t(options.seed));
         StartLevel(int16_t(options.level), 0);
         Pump();
-        for (const Step& step : steps) {
-            if (scripted::QuitPosted())
-                break;
-            switch (step.kind) {
-            case StepKind::Key:
-                scripted::Key(step.key);
+        for (const scripted::Step& step : options.steps) {
+            const long plays = step.kind == scripted::Step::Ticks ? step.count : 1;
+            for (long i = 0; i < plays && !scripted::QuitPosted(); ++i) {
+                scripted::PlayStep(step, Windows.BoardWindow);
                 Pump();
-                break;
-            case StepKind::Click:
-                scripted::Click(Windows.BoardWindow, step.x, step.y);
-                Pump();
-                break;
-            case StepKind::Ticks:
-                for (long i = 0; i < step.count && !scripted::QuitPosted(); ++i) {
-                    scripted::AdvanceTime(TickMilliseconds);
-                    Pump();
-                }
-                break;
             }
         }
         PrintOutcome();
