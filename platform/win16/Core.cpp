@@ -76,8 +76,10 @@ void EnsureApp()
     static char* argv[] = {name, nullptr};
     if (S().scripted && !getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The menu bar is the window's own, as on the platform, never a desktop's global one (asking
+    // the session bus for one also costs the start several milliseconds).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     static QApplication* app = new QApplication(argc, argv);
-    ToolkitStarted();
     app->setQuitOnLastWindowClosed(false);
     // The plain look of the platform these programs come from (Style.cpp).
     if (QStyle* classic = CreateClassicStyle())

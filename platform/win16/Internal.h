@@ -166,10 +166,8 @@ QString FromCp(const char* s, int n = -1);
 std::string ToCp(const QString& s);
 char UpperCp(char c);
 std::string Lower(const char* s);
-// Modules.cpp: the loading thread that RunWinMain starts, the toolkit's word that it has started
-// (the thread then opens the modules) and the wait for the thread.
+// Modules.cpp: the loading thread that RunWinMain starts, and the wait for it.
 void PreloadModules(std::vector<std::string> names);
-void ToolkitStarted();
 void JoinModulePreload();  // ASCII letters folded: class and module names
 
 // Drawing.

@@ -1,15 +1,10 @@
 // Modules loaded at run time, by name, from the program's folder.
-#include <QFontDatabase>
-#include <QGuiApplication>
-
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "Internal.h"
@@ -55,41 +50,17 @@ static void* OpenModule(const std::string& name)
     return nullptr;
 }
 
-// The preloading thread: it reads the font configuration while the toolkit starts, then opens
-// the modules the program will load and runs their set-up (ModuleStartup, where a module exports
-// it) while the program makes its first window. The modules wait for the toolkit because opening
-// a library holds the loader's lock, and the toolkit opens its own plug-ins as it starts. Every
-// LoadLibrary waits for the thread, so a module is only used once its set-up is over; the
-// thread's own handles stay open, so a later load finds the module in memory.
+// The preloading thread: it reads the font configuration, then opens the modules the program
+// will load and runs their set-up (ModuleStartup, where a module exports it), while the toolkit
+// connects to the display and the program makes its first window. Every LoadLibrary waits for it,
+// so a module is only used once its set-up is over; the thread's own handles stay open, so a later
+// load finds the module in memory.
 namespace {
 struct Preloading {
     std::thread thread;
     std::vector<void*> modules;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool toolkitUp = false;
-    bool modulesReady = false;
-
-    void Tell(bool Preloading::*flag)
-    {
-        std::lock_guard lock(mutex);
-        this->*flag = true;
-        changed.notify_all();
-    }
-    void WaitFor(bool Preloading::*flag)
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this, flag] { return this->*flag; });
-    }
-    void WaitForModules()
-    {
-        Tell(&Preloading::toolkitUp);  // a load before the toolkit has started waits no longer
-        if (thread.joinable())
-            WaitFor(&Preloading::modulesReady);
-    }
     void Join()
     {
-        Tell(&Preloading::toolkitUp);
         if (thread.joinable())
             thread.join();
     }
@@ -111,7 +82,6 @@ void w16::PreloadModules(std::vector<std::string> names)
         // The toolkit reads the same configuration when it first lays out text; fontconfig keeps
         // one, whichever thread reads it first.
         FcInit();
-        p.WaitFor(&Preloading::toolkitUp);
         for (const std::string& name : names) {
             void* lib = OpenModule(name);
             if (!lib)
@@ -120,15 +90,8 @@ void w16::PreloadModules(std::vector<std::string> names)
             if (auto startup = reinterpret_cast<void (*)()>(dlsym(lib, "ModuleStartup")))
                 startup();
         }
-        p.Tell(&Preloading::modulesReady);
-        // The toolkit's font database, which the first window's text needs (its functions may be
-        // called from any thread once the application exists).
-        if (QGuiApplication::instance())
-            QFontDatabase::families();
     });
 }
-
-void w16::ToolkitStarted() { Preload().Tell(&Preloading::toolkitUp); }
 
 void w16::JoinModulePreload() { Preload().Join(); }
 
@@ -136,7 +99,7 @@ HINSTANCE LoadLibrary(LPCSTR name)
 {
     if (!name || !*name)
         return 2;
-    Preload().WaitForModules();
+    JoinModulePreload();
     void* lib = OpenModule(name);
     if (!lib)
         return 2;  // file not found
