@@ -38,6 +38,8 @@ void ScoreLevel(HWND dialog)
     ShowNumber(dialog, CompleteLevelBonusId, "Level Bonus:  %ld", levelBonus);
     ShowNumber(dialog, CompleteLevelScoreId, "Level Score:  %ld", levelScore);
 
+    // The records of the level, the level and the total score: one save.
+    SettingsBatch batch;
     WriteSetting(SettingCurrentLevel, level);
 
     const int16_t highest = ReadSetting(SettingHighestLevel);

@@ -188,6 +188,7 @@ int16_t StartLevel(int16_t level, int16_t restart)
     // A level that could not be read writes nothing: the program is on its way out.
     if (!restart && loaded) {
         if (!ReadLevelProgress(level, nullptr, 0, nullptr, nullptr)) {
+            SettingsBatch batch;
             WriteLevelProgress(level, -1, 0);
             if (ReadSetting(SettingHighestLevel) < level)
                 WriteSetting(SettingHighestLevel, level);

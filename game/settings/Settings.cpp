@@ -64,6 +64,9 @@ int64_t DecimalValue(const char* text, const char* end)
 
 }  // namespace
 
+SettingsBatch::SettingsBatch() : batch_(std::make_unique<ProfileBatch>()) {}
+SettingsBatch::~SettingsBatch() = default;
+
 const char* SettingKeyName(int16_t id, int32_t* defaultValue)
 {
     for (const SettingKey& k : SettingKeys) {
@@ -237,6 +240,7 @@ int16_t ReadMusicFileCount()
 
 void ResetProgress()
 {
+    SettingsBatch batch;
     int16_t highest = ReadSetting(SettingHighestLevel);
     Binding b;
     for (int16_t level = 1; level >= 1 && level <= highest; ++level) {

@@ -1,9 +1,28 @@
 // The settings file: the player's progress, the options and the media paths, read and written key
-// by key at each use in the bound settings file and section. Nothing is cached.
+// by key at each use in the bound settings file and section. Reads see the file as it stands on
+// disk; the writes of one step of the game are one save (SettingsBatch).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+class ProfileBatch;
+
+// While one lives, the settings writes of this step of the game (the start-up's defaults, a
+// completed level's records, the shutdown) are gathered, and saved as one when the step's last
+// batch ends: the file then holds what the same writes made one by one would leave, or, when the
+// save fails, stays as it was. Reads in the meantime see the gathered writes.
+class SettingsBatch {
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+
+private:
+    std::unique_ptr<ProfileBatch> batch_;
+};
 
 enum SettingId : int16_t {
     SettingMidi = 117,

@@ -88,6 +88,8 @@ int16_t LoadMultimedia()
 
 void LoadMediaPaths()
 {
+    // A first start writes every default here: one save.
+    SettingsBatch batch;
     char buffer[MediaPathSize];
     for (int16_t sound = 0; sound < SoundEffectCount; ++sound) {
         int16_t length = ReadMediaPath(sound, buffer, MediaPathSize, 1);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "HelpPages.h"
+#include "Scripted.h"
 
 namespace {
 
@@ -40,9 +41,13 @@ void ShowPage(const char* keyword)
         });
     }
     helpWindow->setHtml(QString::fromLatin1(html));
-    if (!getenv("QT_QPA_PLATFORM") || strcmp(getenv("QT_QPA_PLATFORM"), "offscreen") != 0) {
+    // A scripted run (tests, replays) shows nothing. The window the player asked for takes the
+    // activation and the keyboard.
+    if (!scripted::IsEnabled()) {
         helpWindow->show();
         helpWindow->raise();
+        helpWindow->activateWindow();
+        helpWindow->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 

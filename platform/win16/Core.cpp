@@ -85,23 +85,28 @@ void EnsureApp()
     if (QStyle* classic = CreateClassicStyle())
         app->setStyle(classic);
     Clock();
+    WatchKeyboard();
     if (!S().scripted) {
         QObject::connect(app, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState st) {
-            if (S().scripted)
-                return;
-            bool active = st == Qt::ApplicationActive;
-            if (active == S().appActive)
-                return;
-            S().appActive = active;
-            if (!active) {
-                S().repeatKey = 0;
-                S().keys.fill(0);
-            }
-            for (auto& [h, w] : S().windows)
-                if (!w->parent && !w->isDialog)
-                    Post(h, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+            if (!S().scripted)
+                ChangeAppActivation(st == Qt::ApplicationActive);
         });
     }
+}
+
+void ChangeAppActivation(bool active)
+{
+    if (active == S().appActive)
+        return;
+    S().appActive = active;
+    // Keys released while another program has the keyboard never come back: none stays down.
+    if (!active) {
+        S().repeatKey = 0;
+        PostInput(0, KeyStateNote, 0, NoteAllUp, ModsKnown);
+    }
+    for (auto& [h, w] : S().windows)
+        if (!w->parent && !w->isDialog)
+            Post(h, WM_ACTIVATEAPP, active ? 1 : 0, 0);
 }
 
 }  // namespace w16

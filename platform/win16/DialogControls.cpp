@@ -45,11 +45,17 @@ public:
     }
 };
 
+// Esc and Return on a dialog's widgets act on the dialog, and a control that the toolkit gives
+// the focus (Tab, a click) becomes the dialog's focus, so that Return and the default frame follow.
 class KeyFilter : public QObject {
 public:
-    explicit KeyFilter(HWND dlg, QObject* parent) : QObject(parent), dlg_(dlg) {}
+    KeyFilter(HWND dlg, HWND control, QObject* parent) : QObject(parent), dlg_(dlg), control_(control) {}
     bool eventFilter(QObject*, QEvent* e) override
     {
+        if (e->type() == QEvent::FocusIn && control_ && S().focus != control_ && Win(control_)) {
+            SetFocus(control_);
+            return false;
+        }
         if (e->type() != QEvent::KeyPress)
             return false;
         auto* k = static_cast<QKeyEvent*>(e);
@@ -61,9 +67,9 @@ public:
             return true;
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            HWND f = GetFocus();
-            Window* fw = Win(f);
-            int id = fw && fw->ctl == CtlKind::Button ? fw->id : d->defId;
+            // The push button with the focus, else the default button.
+            Window* fw = Win(GetFocus());
+            int id = fw && fw->parent == dlg_ && fw->ctl == CtlKind::Button ? fw->id : d->defId;
             Post(dlg_, WM_COMMAND, WPARAM(id), MAKELONG(GetDlgItem(dlg_, id), BN_CLICKED));
             return true;
         }
@@ -71,10 +77,50 @@ public:
     }
 
 private:
-    HWND dlg_;
+    HWND dlg_, control_;
 };
 
-void InstallDialogKeys(HWND dialog, QWidget* w) { w->installEventFilter(new KeyFilter(dialog, w)); }
+void InstallDialogKeys(HWND dialog, HWND control, QWidget* w)
+{
+    w->installEventFilter(new KeyFilter(dialog, control, w));
+}
+
+// A push button that shows the heavy frame of the default button: a black ring around its bevel.
+class DialogButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPushButton::paintEvent(e);
+        if (!isDefault())
+            return;
+        QPainter p(this);
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+void ShowDefaultFrame(HWND dialog)
+{
+    Window* d = Win(dialog);
+    if (!d || !d->isDialog)
+        return;
+    // A push button with the focus has the frame; with the focus elsewhere it goes back to the
+    // dialog's default button.
+    Window* f = Win(S().focus);
+    bool onButton = f && f->parent == dialog && f->ctl == CtlKind::Button;
+    for (HWND h : d->children) {
+        Window* c = Win(h);
+        auto* b = c && c->ctl == CtlKind::Button ? qobject_cast<QPushButton*>(c->control.data()) : nullptr;
+        if (!b)
+            continue;
+        bool heavy = onButton ? c == f : c->id == d->defId && (c->style & 0x0F) == BS_DEFPUSHBUTTON;
+        if (b->isDefault() != heavy)
+            b->setDefault(heavy);
+    }
+}
 
 // Each kind of control: its widget, with the notifications the dialog procedure expects.
 static QWidget* CreateEdit(Window* c, const DlgItemDef& def, QWidget* parent, const QString& text, HWND dh)
@@ -106,7 +152,7 @@ static QWidget* CreateButton(Window* dlg, Window* c, const DlgItemDef& def, QWid
     HWND dh = dlg->h, ch = c->h;
     int id = def.id;
     c->ctl = CtlKind::Button;
-    auto* b = new QPushButton(text, parent);
+    auto* b = new DialogButton(text, parent);
     b->setAutoDefault(false);
     if ((def.style & 0x0F) == BS_DEFPUSHBUTTON) {
         b->setDefault(true);
@@ -190,7 +236,7 @@ void CreateControlWidget(Window* dlg, Window* c, const DlgItemDef& def, QWidget*
         wdg->setEnabled(false);
         c->enabled = false;
     }
-    InstallDialogKeys(dh, wdg);
+    InstallDialogKeys(dh, c->h, wdg);
     c->control = wdg;
 }
 

@@ -38,7 +38,16 @@ static LRESULT DialogWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_CLOSE: Post(hwnd, WM_COMMAND, IDCANCEL, 0); return 0;
     case DM_GETDEFID: return MAKELONG(WORD(d->defId), 0x534B);
-    case DM_SETDEFID: d->defId = wParam; return 1;
+    case DM_SETDEFID: {
+        // The default style moves with the id, and with it the heavy frame.
+        for (HWND c : d->children)
+            if (Window* cw = Win(c); cw && cw->ctl == CtlKind::Button && (cw->style & 0x0F) <= BS_DEFPUSHBUTTON)
+                cw->style = (cw->style & ~DWORD(0x0F)) |
+                            (cw->id == int(wParam) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        d->defId = wParam;
+        ShowDefaultFrame(hwnd);
+        return 1;
+    }
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
@@ -74,6 +83,9 @@ static Window* NewDialogWindow(HWND h, const DlgTemplateDef& t, HWND owner)
     S().windows[h] = std::move(win);
     S().order.push_back(h);
     CreateTopWidget(d, true);
+    SetModalFrame(d->top, t.style & WS_SYSMENU);
+    // Tab runs through the controls alone, from the last back to the first.
+    d->top->client->setFocusPolicy(Qt::NoFocus);
     return d;
 }
 
@@ -165,7 +177,7 @@ int DialogBox(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc)
     AddControls(d, t);
     d->proc = DialogWndProc;
     d->dlgProc = proc;
-    InstallDialogKeys(h, d->top->client);
+    InstallDialogKeys(h, 0, d->top->client);
     HWND ownerHandle = d->owner;
     Window* ownerTop = Win(ownerHandle);
     BOOL ownerWasDisabled = ownerTop ? EnableWindow(ownerTop->h, FALSE) : FALSE;

@@ -117,6 +117,18 @@ Menu* MenuOf(HMENU h);
 void BuildMenuBar(Window* w);
 void RefreshMenuItem(HMENU menu, size_t index);
 
+// Input from the toolkit carries the modifier keys as the keyboard held them at its event: taking
+// it sets the key state of Shift, Ctrl and Alt to them, wherever earlier presses and releases went.
+enum : uint8_t { ModsKnown = 1, ModShift = 2, ModCtrl = 4, ModAlt = 8 };
+struct QueuedMsg : MSG {
+    uint8_t mods = 0;
+};
+// A key event that another of the program's widgets took (the menu bar, a dialog's field, a box,
+// the help window): no window gets a message, but the key state follows it when the queue reaches
+// it. wParam: the key (0: the modifiers only); lParam: NoteDown, NoteAllUp.
+constexpr UINT KeyStateNote = 0x03FE;
+constexpr LPARAM NoteDown = 1, NoteAllUp = 2;
+
 struct State {
     bool scripted = false;
     bool started = false;
@@ -124,7 +136,7 @@ struct State {
     std::map<std::string, WindowClass> classes;  // key: lower-case name
     std::map<HWND, std::unique_ptr<Window>> windows;
     std::vector<HWND> order;  // creation order, for paint messages
-    std::deque<MSG> queue;
+    std::deque<QueuedMsg> queue;
     bool quit = false;
     int quitCode = 0;
     std::vector<Timer> timers;
@@ -156,10 +168,13 @@ void Observe(const char* name, HANDLE handle, int value = 0);
 
 DWORD Now();
 void EnsureApp();
+void ChangeAppActivation(bool active);  // another program took or gave back the activation
 void PumpToolkit(bool wait);  // real mode: handles toolkit events; wait: until something happens
 bool TakeMessage(MSG* msg, HWND filter, bool remove);
 void Post(HWND h, UINT m, WPARAM wp, LPARAM lp);
 void PostFront(HWND h, UINT m, WPARAM wp, LPARAM lp);
+void PostInput(HWND h, UINT m, WPARAM wp, LPARAM lp, uint8_t mods);
+void ForgetMessagesOf(HWND h);  // a window's messages go; what its keys did to the key state stays
 
 // Text: 8-bit Windows-1252 to and from the toolkit's strings.
 QString FromCp(const char* s, int n = -1);
@@ -218,7 +233,12 @@ void DeleteLater(QWidget* w);  // deleted by CollectDestroyedWidgets
 void CreateTopWidget(Window* w, bool dialog);
 void ShowTop(Window* w, int cmd);
 void SetTopTitle(Window* w);
+// The modal frame of dialogs and boxes (Frames.cpp): caption, system menu, the close box when
+// closeBox, fixed size, no minimize or maximize box.
+void SetModalFrame(QWidget* top, bool closeBox);
 void ActivateTop(Window* w);
+void EnterMenuMode(Window* w);  // the menu bar takes the keyboard, as after Alt alone
+void WatchKeyboard();  // every key event of the program's widgets reaches the key state
 
 // Dialog controls (DialogControls.cpp). A dialog unit is a quarter of the base width, an eighth
 // of the base height.
@@ -227,6 +247,8 @@ QRect DluRect(int x, int y, int cx, int cy);
 void CreateControlWidget(Window* dlg, Window* c, const DlgItemDef& def, QWidget* parent, const QRect& r);
 void ApplyControlColors(Window* dlg);
 LRESULT ControlWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void InstallDialogKeys(HWND dialog, QWidget* w);  // Escape and Return on w act on the dialog
+// Escape and Return on w act on the dialog; w's focus is control's (0: the dialog's client area).
+void InstallDialogKeys(HWND dialog, HWND control, QWidget* w);
+void ShowDefaultFrame(HWND dialog);  // the default button's heavy frame where the focus says
 
 }  // namespace w16

@@ -1,6 +1,7 @@
 // Menus: the program's menu tables, and the toolkit's menu bar that shows them. The check and
 // grey states are the program's; the toolkit's own toggling is undone.
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -97,12 +98,34 @@ static void FillQMenu(QWidget* target, HMENU h, HWND owner)
     }
 }
 
+// F10 in menu mode leaves it, as a second Alt does: the keyboard goes back to the window. At the
+// release, so that the window never takes that release as an F10 of its own.
+class MenuBarKeys : public QObject {
+public:
+    explicit MenuBarKeys(TopWidget* top) : QObject(top), top_(top) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_F10 || (k->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        if (e->type() == QEvent::KeyRelease)
+            top_->client->setFocus(Qt::MenuBarFocusReason);
+        return true;
+    }
+
+private:
+    TopWidget* top_;
+};
+
 void BuildMenuBar(Window* w)
 {
     if (!w->top || !MenuOf(w->menu))
         return;
     auto* bar = new QMenuBar(w->top);
     bar->setNativeMenuBar(false);
+    bar->installEventFilter(new MenuBarKeys(w->top));
     FillQMenu(bar, w->menu, w->h);
     w->top->SetMenuBar(bar);
 }

@@ -1,6 +1,7 @@
 // Message boxes and the beep. A box disables its owner's top-level window while it is up and runs
 // a modal loop; in scripted mode the script answers it.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -39,6 +40,8 @@ QMessageBox::Icon BoxIcon(UINT type)
 QMessageBox* NewBox(Window* top, LPCSTR text, LPCSTR caption, UINT type)
 {
     auto* box = new QMessageBox(top && top->top ? top->top : nullptr);
+    // First: the box's modality sets its window flags anew, and with them its frame.
+    box->setWindowModality(Qt::ApplicationModal);
     box->setWindowTitle(FromCp(caption ? caption : "Error"));
     // The light-grey ground of the programs' own dialogs.
     QPalette ground = box->palette();
@@ -49,10 +52,26 @@ QMessageBox* NewBox(Window* top, LPCSTR text, LPCSTR caption, UINT type)
     return box;
 }
 
+// A box without a Cancel button, and not OK alone, has no answer for Esc or the close box. The
+// toolkit would pick one of its buttons for them (No, Abort), so both are taken away here.
+class NoEscape : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close) {
+            e->ignore();
+            return true;
+        }
+        return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape;
+    }
+};
+
 void AddButtons(QMessageBox* box, UINT type)
 {
     int kind = BoxKind(type);
     int def = DefaultMessageBoxAnswer(type);
+    bool escapes = false;
     for (int id : ButtonSets[kind]) {
         if (!id)
             continue;
@@ -61,18 +80,22 @@ void AddButtons(QMessageBox* box, UINT type)
                 QPushButton* pb = box->addButton(b);
                 if (id == def)
                     box->setDefaultButton(pb);
-                if (id == IDCANCEL || (kind == 0 && id == IDOK))
+                if (id == IDCANCEL || (kind == 0 && id == IDOK)) {
                     box->setEscapeButton(pb);
+                    escapes = true;
+                }
             }
     }
+    if (!escapes)
+        box->installEventFilter(new NoEscape(box));
+    SetModalFrame(box, escapes);
 }
 
 // Shows the box and runs the modal loop until it is answered; 0 when it went unanswered.
 int RunBox(QMessageBox* box, HWND owner, HWND topHandle)
 {
-    box->setWindowModality(Qt::ApplicationModal);
     int result = 0;
-    QObject::connect(box, &QMessageBox::finished, [&result, box](int) {
+    const QMetaObject::Connection answered = QObject::connect(box, &QMessageBox::finished, [&result, box](int) {
         QAbstractButton* b = box->clickedButton();
         auto sb = b ? box->standardButton(b) : QMessageBox::NoButton;
         for (auto& [i, s] : ToolkitButtons)
@@ -86,10 +109,12 @@ int RunBox(QMessageBox* box, HWND owner, HWND topHandle)
     // The box goes with its owner, should the owner be destroyed meanwhile.
     QPointer<QMessageBox> alive(box);
     RunModal([&] { return result != 0 || !alive || (topHandle && !Win(topHandle)); }, owner);
-    if (alive) {
-        QObject::disconnect(alive, nullptr, nullptr, nullptr);
+    // Only the answer's own connection goes: the toolkit's accessibility cache follows the box's
+    // destruction through a connection of its own, and a stale entry would hide the next box
+    // that the allocator places at the same address.
+    QObject::disconnect(answered);
+    if (alive)
         DeleteLater(alive);
-    }
     CollectDestroyedWidgets();
     return result;
 }

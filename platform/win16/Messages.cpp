@@ -20,8 +20,65 @@ static MSG Make(HWND h, UINT m, WPARAM wp, LPARAM lp)
     msg.time = Now();
     return msg;
 }
-void Post(HWND h, UINT m, WPARAM wp, LPARAM lp) { S().queue.push_back(Make(h, m, wp, lp)); }
-void PostFront(HWND h, UINT m, WPARAM wp, LPARAM lp) { S().queue.push_front(Make(h, m, wp, lp)); }
+void Post(HWND h, UINT m, WPARAM wp, LPARAM lp) { S().queue.push_back({Make(h, m, wp, lp)}); }
+void PostFront(HWND h, UINT m, WPARAM wp, LPARAM lp) { S().queue.push_front({Make(h, m, wp, lp)}); }
+void PostInput(HWND h, UINT m, WPARAM wp, LPARAM lp, uint8_t mods)
+{
+    S().queue.push_back({Make(h, m, wp, lp), mods});
+}
+
+static bool IsKeyMessage(UINT m)
+{
+    return m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP;
+}
+
+static void SetKey(int vk, bool down)
+{
+    uint8_t& k = S().keys[vk & 0xFF];
+    if (down && !(k & 0x80))
+        k ^= 1;  // a fresh press toggles
+    k = down ? k | 0x80 : k & 0x7F;
+}
+
+// The key state follows the input as it is taken from the queue, as GetKeyState reports it; the
+// modifiers that the toolkit's event carried win over any tally of earlier messages.
+static void TrackKeys(const QueuedMsg& m)
+{
+    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN)
+        SetKey(int(m.wParam), true);
+    else if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP)
+        SetKey(int(m.wParam), false);
+    else if (m.message == KeyStateNote && !m.hwnd) {
+        if (m.lParam & NoteAllUp)
+            for (auto& k : S().keys) k &= 0x7F;
+        if (m.wParam)
+            SetKey(int(m.wParam), m.lParam & NoteDown);
+    }
+    if (m.mods & ModsKnown) {
+        SetKey(VK_SHIFT, m.mods & ModShift);
+        SetKey(VK_CONTROL, m.mods & ModCtrl);
+        SetKey(VK_MENU, m.mods & ModAlt);
+    }
+}
+
+void ForgetMessagesOf(HWND h)
+{
+    for (auto it = S().queue.begin(); it != S().queue.end();) {
+        if (it->hwnd != h) {
+            ++it;
+        } else if (IsKeyMessage(it->message) || (it->mods & ModsKnown)) {
+            // Its key still went down or up: it stays as a note on the key state.
+            bool down = it->message == WM_KEYDOWN || it->message == WM_SYSKEYDOWN;
+            it->wParam = IsKeyMessage(it->message) ? it->wParam : 0;
+            it->lParam = down ? NoteDown : 0;
+            it->hwnd = 0;
+            it->message = KeyStateNote;
+            ++it;
+        } else {
+            it = S().queue.erase(it);
+        }
+    }
+}
 
 static bool InputBlocked(HWND h)
 {
@@ -56,27 +113,19 @@ bool TakeMessage(MSG* msg, HWND filter, bool remove)
 {
     auto& q = S().queue;
     for (auto it = q.begin(); it != q.end();) {
-        if (it->hwnd && !Win(it->hwnd)) {
+        // Input that no window gets (its window is gone or disabled, as the owner of a modal box
+        // is, or a note of a key that another widget took) still moves the key state on.
+        bool note = it->message == KeyStateNote && !it->hwnd;
+        if (note || (it->hwnd && !Win(it->hwnd)) || (IsInputMessage(it->message) && InputBlocked(it->hwnd))) {
+            TrackKeys(*it);
             it = q.erase(it);
-            continue;
-        }
-        if (IsInputMessage(it->message) && InputBlocked(it->hwnd)) {
-            it = q.erase(it);  // a disabled window (the owner of a modal box) gets no input
             continue;
         }
         if (Matches(filter, it->hwnd)) {
             *msg = *it;
             if (remove) {
+                TrackKeys(*it);
                 q.erase(it);
-                // The key state follows the messages as they are taken, as GetKeyState reports it.
-                if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
-                    uint8_t& k = S().keys[msg->wParam & 0xFF];
-                    if (!(msg->lParam & 0x40000000))
-                        k ^= 1;
-                    k |= 0x80;
-                }
-                if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
-                    S().keys[msg->wParam & 0xFF] &= 0x7F;
             }
             return true;
         }

@@ -32,8 +32,18 @@ static HWND KeyWindow()
     return S().active;
 }
 
-void KeyDown(int vk, bool repeat) { Post(KeyWindow(), WM_KEYDOWN, WPARAM(vk), MAKELONG(1, repeat ? 0x4000 : 0)); }
-void KeyUp(int vk) { Post(KeyWindow(), WM_KEYUP, WPARAM(vk), MAKELONG(1, 0xC000)); }
+// Alt, F10 and keys with Alt held come as system keys, as from the real keyboard.
+static bool altHeld = false;
+static void PostKey(int vk, bool down, WORD flags)
+{
+    if (vk == VK_MENU)
+        altHeld = down;
+    bool sys = vk == VK_MENU || vk == VK_F10 || altHeld;
+    UINT m = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    Post(KeyWindow(), m, WPARAM(vk), MAKELONG(1, flags | (altHeld ? 0x2000 : 0)));
+}
+void KeyDown(int vk, bool repeat) { PostKey(vk, true, repeat ? 0x4000 : 0); }
+void KeyUp(int vk) { PostKey(vk, false, 0xC000); }
 void Key(int vk)
 {
     KeyDown(vk);
@@ -59,15 +69,7 @@ void DoubleClick(HWND hwnd, int x, int y)
     Post(hwnd, dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(WORD(x), WORD(y)));
     Post(hwnd, WM_LBUTTONUP, 0, MAKELONG(WORD(x), WORD(y)));
 }
-void Activate(bool active)
-{
-    if (active == S().appActive)
-        return;
-    S().appActive = active;
-    for (auto& [h, w] : S().windows)
-        if (!w->parent && !w->isDialog)
-            Post(h, WM_ACTIVATEAPP, active ? 1 : 0, 0);
-}
+void Activate(bool active) { ChangeAppActivation(active); }
 void Minimize(HWND top) { Post(top, WM_SYSCOMMAND, SC_MINIMIZE, 0); }
 void Restore(HWND top) { Post(top, WM_SYSCOMMAND, SC_RESTORE, 0); }
 void Close(HWND top) { Post(top, WM_SYSCOMMAND, SC_CLOSE, 0); }
@@ -314,6 +316,7 @@ void Reset()
     S().focus = S().active = S().capture = 0;
     S().appActive = false;
     S().keys.fill(0);
+    altHeld = false;
     S().repeatKey = 0;
     S().answers.clear();
     S().modalLog.clear();

@@ -51,8 +51,9 @@ void AdvanceTime(DWORD milliseconds);
 DWORD Now();
 
 // Input. Keys go to the window with the focus (else the active window), clicks to hwnd at the
-// point in its client coordinates. Each posts what the real device would; the key state that
-// GetKeyState reports changes when the message is taken from the queue, as with real input.
+// point in its client coordinates. Each posts what the real device would (Alt, F10 and keys with
+// Alt held as system keys); the key state that GetKeyState reports changes when the message is
+// taken from the queue, as with real input.
 void KeyDown(int virtualKey, bool repeat = false);
 void KeyUp(int virtualKey);
 void Key(int virtualKey);  // down and up

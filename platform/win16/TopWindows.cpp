@@ -57,6 +57,20 @@ static int VirtualKey(const QKeyEvent* e)
     }
 }
 
+// The modifier keys held at an input event of the toolkit; a modifier's own press or release
+// counts as already done.
+static uint8_t HeldModifiers(Qt::KeyboardModifiers m, int vk = 0, bool down = false)
+{
+    bool shift = m & Qt::ShiftModifier, ctrl = m & Qt::ControlModifier, alt = m & Qt::AltModifier;
+    if (vk == VK_SHIFT)
+        shift = down;
+    if (vk == VK_CONTROL)
+        ctrl = down;
+    if (vk == VK_MENU)
+        alt = down;
+    return uint8_t(ModsKnown | (shift ? ModShift : 0) | (ctrl ? ModCtrl : 0) | (alt ? ModAlt : 0));
+}
+
 static HWND KeyTarget(Window* top)
 {
     HWND f = S().focus;
@@ -199,7 +213,8 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* e)
     auto& q = S().queue;
     if (!q.empty() && q.back().message == WM_MOUSEMOVE && q.back().hwnd == t->h)
         q.pop_back();
-    Post(t->h, WM_MOUSEMOVE, MouseButtons(e), MAKELONG(WORD(local.x()), WORD(local.y())));
+    PostInput(t->h, WM_MOUSEMOVE, MouseButtons(e), MAKELONG(WORD(local.x()), WORD(local.y())),
+              HeldModifiers(e->modifiers()));
 }
 
 void ClientWidget::Mouse(QMouseEvent* e, bool dbl, bool up)
@@ -213,7 +228,7 @@ void ClientWidget::Mouse(QMouseEvent* e, bool dbl, bool up)
                 : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
                                                   : WM_LBUTTONDOWN;
     UINT m = up ? base + 1 : (dbl && t->cls && (t->cls->wc.style & CS_DBLCLKS)) ? base + 2 : base;
-    Post(t->h, m, MouseButtons(e), MAKELONG(WORD(local.x()), WORD(local.y())));
+    PostInput(t->h, m, MouseButtons(e), MAKELONG(WORD(local.x()), WORD(local.y())), HeldModifiers(e->modifiers()));
 }
 
 void ClientWidget::Key(QKeyEvent* e, bool down)
@@ -228,9 +243,14 @@ void ClientWidget::Key(QKeyEvent* e, bool down)
     if (e->isAutoRepeat())
         return;
     HWND target = KeyTarget(top);
+    uint8_t mods = HeldModifiers(e->modifiers(), vk, down);
+    // Alt, F10 and every key with Alt held are system keys: they belong to the menu bar and the
+    // default procedure, never to the window's key handler.
+    bool sys = vk == VK_MENU || vk == VK_F10 || (mods & ModAlt);
+    WORD context = (mods & ModAlt) ? 0x2000 : 0;
     if (down) {
-        Post(target, WM_KEYDOWN, WPARAM(vk), MAKELONG(1, 0));
-        if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) {
+        PostInput(target, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(vk), MAKELONG(1, context), mods);
+        if (!sys && vk != VK_SHIFT && vk != VK_CONTROL) {
             S().repeatKey = vk;
             S().repeatTarget = target;
             S().repeatDue = Now() + DWORD(RepeatInitialDelay());
@@ -238,8 +258,75 @@ void ClientWidget::Key(QKeyEvent* e, bool down)
     } else {
         if (S().repeatKey == vk)
             S().repeatKey = 0;
-        Post(target, WM_KEYUP, WPARAM(vk), MAKELONG(1, 0xC000));
+        PostInput(target, sys ? WM_SYSKEYUP : WM_KEYUP, WPARAM(vk), MAKELONG(1, 0xC000 | context), mods);
     }
+}
+
+// Back from a box, a dialog, a menu or another window: the modifiers are as the keyboard holds
+// them now, whatever became of their releases meanwhile.
+void ClientWidget::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    PostInput(0, KeyStateNote, 0, 0, HeldModifiers(QGuiApplication::queryKeyboardModifiers()));
+}
+
+// Key events that reach any other widget of the program (the menu bar and its menus, a dialog's
+// controls, a message box, the help window) reach the key state as notes in the queue.
+namespace {
+bool synthetic = false;  // the layer's own key events (EnterMenuMode) are not the keyboard's
+
+class KeyboardWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* to, QEvent* e) override
+    {
+        // The window's own turn of an event comes before its widget's, and the client area
+        // makes its own messages.
+        if ((e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) || synthetic ||
+            !to->isWidgetType() || dynamic_cast<ClientWidget*>(to))
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->isAutoRepeat())
+            return false;
+        // An event that its widget passes on to the parent is seen again: once is enough.
+        if (k == last_ && k->type() == lastType_ && k->key() == lastKey_)
+            return false;
+        last_ = k;
+        lastType_ = k->type();
+        lastKey_ = k->key();
+        bool down = k->type() == QEvent::KeyPress;
+        int vk = VirtualKey(k);
+        PostInput(0, KeyStateNote, WPARAM(vk), down ? NoteDown : 0, HeldModifiers(k->modifiers(), vk, down));
+        return false;
+    }
+
+private:
+    const QEvent* last_ = nullptr;
+    QEvent::Type lastType_ = QEvent::None;
+    int lastKey_ = 0;
+};
+}  // namespace
+
+void WatchKeyboard()
+{
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = true;
+    QCoreApplication::instance()->installEventFilter(new KeyboardWatch(QCoreApplication::instance()));
+}
+
+// The toolkit's menu bar enters menu mode on Alt pressed and released alone: it is given that.
+void EnterMenuMode(Window* w)
+{
+    if (!w || !w->top || !w->top->menuBar || !w->top->menuBar->isVisible())
+        return;
+    synthetic = true;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(w->top, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(w->top, &release);
+    synthetic = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -216,8 +216,7 @@ static void DestroyTree(HWND h)
     }
     auto& t = S().timers;
     t.erase(std::remove_if(t.begin(), t.end(), [h](const Timer& x) { return x.hwnd == h; }), t.end());
-    auto& q = S().queue;
-    q.erase(std::remove_if(q.begin(), q.end(), [h](const MSG& m) { return m.hwnd == h; }), q.end());
+    ForgetMessagesOf(h);
     auto& o = S().order;
     o.erase(std::remove(o.begin(), o.end(), h), o.end());
     if (S().focus == h)
@@ -418,6 +417,9 @@ HWND SetFocus(HWND hwnd)
             SendMessage(old, WM_KILLFOCUS, hwnd, 0);
         if (Win(hwnd))
             SendMessage(hwnd, WM_SETFOCUS, old, 0);
+        for (HWND h : {old, hwnd})
+            if (Window* c = Win(h); c && c->ctl != CtlKind::None)
+                ShowDefaultFrame(c->parent);
     }
     return old;
 }
@@ -501,6 +503,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             ShowWindow(hwnd, SW_RESTORE);
         return 0;
     }
+    case WM_SYSKEYUP:
+        // F10 alone puts the menu bar into menu mode, as Alt alone does on the toolkit's side.
+        if (wParam == VK_F10 && !(lParam & 0x20000000))
+            EnterMenuMode(TopOf(w));
+        return 0;
     case WM_ACTIVATEAPP:
     case WM_CTLCOLOR:
     default: return 0;

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -166,18 +169,31 @@ TEST_F(Profile, ValuesNeverCarryLineBreaksAndBadNamesAreRefused)
     EXPECT_EQ(Now(), "[A]\nx=one[Evil]x=2\n");
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> FileAndLock{".test.ini.lock", "test.ini"};
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    lstat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
 TEST_F(Profile, WritesReplaceTheFileWholeAndLeaveNoTemporaryFile)
 {
     Given("[A]\nx=1\n");
     std::filesystem::permissions(FilePath(), std::filesystem::perms(0640));
     auto before = std::filesystem::status(FilePath());
     ASSERT_EQ(WritePrivateProfileString("A", "x", "2", "test.ini"), 1);
-    int files = 0;
-    for (auto& entry : std::filesystem::directory_iterator(dir.windir())) {
-        (void)entry;
-        ++files;
-    }
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(Listing(dir.windir()), FileAndLock);  // the file and the lock beside it
     EXPECT_EQ(std::filesystem::status(FilePath()).permissions(), before.permissions());
 
     // A profile reached through a link stays a link; the file it names is replaced.
@@ -545,16 +561,326 @@ TEST_F(Profile, TwoWritersLoseNothingAndReadersSeeWholeFiles)
     EXPECT_EQ(Names(nullptr), std::vector<std::string>{"S"});
 }
 
-TEST_F(Profile, AWriteGoesAheadWhenAnotherNeverLetsGoOfTheLock)
+TEST_F(Profile, TheLockFileIsOpenOnlyToThoseWhoMayWriteTheFile)
+{
+    // Read and write for each class of users that may write the file, nothing for the others.
+    struct Case {
+        mode_t file, lock;
+    } cases[] = {{0640, 0600}, {0644, 0600}, {0664, 0660}, {0606, 0606}, {0444, 0600}, {0666, 0666}};
+    for (const Case& c : cases) {
+        Given("[S]\r\nK=1\r\n");
+        std::filesystem::remove(dir.windir() + "/.test.ini.lock");
+        ASSERT_EQ(chmod(FilePath().c_str(), c.file), 0);
+        ASSERT_EQ(WritePrivateProfileString("S", "K", "2", "test.ini"), 1) << std::oct << c.file;
+        EXPECT_EQ(ModeOf(dir.windir() + "/.test.ini.lock"), c.lock) << std::oct << c.file;
+        EXPECT_EQ(ModeOf(FilePath()), c.file);
+        // A lock file that was opened up since is closed again at the next write.
+        ASSERT_EQ(chmod((dir.windir() + "/.test.ini.lock").c_str(), 0666), 0);
+        ASSERT_EQ(WritePrivateProfileString("S", "K", "3", "test.ini"), 1);
+        EXPECT_EQ(ModeOf(dir.windir() + "/.test.ini.lock"), c.lock) << std::oct << c.file;
+    }
+    // A link at the lock's name is not followed, and nothing is written through it.
+    std::filesystem::remove(dir.windir() + "/.test.ini.lock");
+    TempDir::Write(dir.path() + "/victim", "keep");
+    std::filesystem::create_symlink(dir.path() + "/victim", dir.windir() + "/.test.ini.lock");
+    EXPECT_EQ(WritePrivateProfileString("S", "K", "4", "test.ini"), 1);
+    EXPECT_EQ(TempDir::Read(dir.path() + "/victim"), "keep");
+    EXPECT_EQ(Get("S", "K"), "4");
+}
+
+TEST_F(Profile, OutsidersCannotHoldAWriterUp)
 {
     Given("[S]\r\nK=1\r\n");
-    // The write waits a while, then is made unlocked.
-    int held = open(dir.windir().c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
-    EXPECT_TRUE(InChild(30, [] { return WritePrivateProfileString("S", "K", "2", "test.ini") == 1; }));
-    close(held);
-    EXPECT_EQ(Get("S", "K"), "2");
+    ASSERT_EQ(WritePrivateProfileString("S", "K", "2", "test.ini"), 1);
+    // What anyone who may read the folder or the file can take: the folder's flock and a read lock
+    // on the settings file. Neither keeps a write waiting (the guard is far above a write's time).
+    int folder = open(dir.windir().c_str(), O_RDONLY | O_DIRECTORY);
+    int file = open(FilePath().c_str(), O_RDONLY);
+    ASSERT_GE(folder, 0);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    struct flock readLock {};
+    readLock.l_type = F_RDLCK;
+    ASSERT_EQ(fcntl(file, F_OFD_SETLK, &readLock), 0);
+    EXPECT_TRUE(InChild(3, [] { return WritePrivateProfileString("S", "K", "3", "test.ini") == 1; }));
+    close(file);
+    close(folder);
+    EXPECT_EQ(Get("S", "K"), "3");
+
+    // Another user can neither open the lock file to lock it nor write the file.
+    if (geteuid() == 0) {
+        std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+        EXPECT_TRUE(InChild(5, [&] {
+            const uid_t nobody = 65534;
+            if (setgid(nobody) != 0 || setuid(nobody) != 0)
+                return false;
+            return open((dir.windir() + "/.test.ini.lock").c_str(), O_RDONLY) < 0 && errno == EACCES &&
+                   Get("S", "K") == "3";
+        }));
+    }
+}
+
+// A child that makes one write whose save stops at `step`: it tells the parent through a pipe,
+// then sleeps for `seconds` (0: until it is killed) before the save goes on.
+struct StoppedWriter {
+    StoppedWriter(ProfileSaveStep step, unsigned seconds, const char* key)
+    {
+        if (pipe(fds) != 0)
+            return;
+        static ProfileSaveStep stopAt;
+        static unsigned sleepFor;
+        static int tell;
+        stopAt = step;
+        sleepFor = seconds;
+        tell = fds[1];
+        pid = Spawn(60, [key] {
+            SetProfileSaveHook([](ProfileSaveStep at) {
+                if (at != stopAt)
+                    return;
+                (void)!write(tell, "s", 1);
+                if (sleepFor)
+                    sleep(sleepFor);
+                else
+                    pause();
+            });
+            return WritePrivateProfileString("S", key, "child", "test.ini") == 1;
+        });
+        close(fds[1]);
+        char c;
+        stopped = read(fds[0], &c, 1) == 1;
+        close(fds[0]);
+    }
+    int fds[2] = {-1, -1};
+    pid_t pid = -1;
+    bool stopped = false;
+};
+
+TEST_F(Profile, AWriterWaitsForASlowSaveForAsLongAsItTakesAndLosesNothing)
+{
+    Given("[S]\r\nfirst=1\r\n");
+    // Longer than any wait that gives up would allow.
+    StoppedWriter slow(ProfileSaveStep::Written, 6, "fromChild");
+    ASSERT_TRUE(slow.stopped);
+    EXPECT_EQ(WritePrivateProfileString("S", "fromParent", "parent", "test.ini"), 1);
+    EXPECT_TRUE(Succeeded(slow.pid));
+    EXPECT_EQ(Get("S", "fromChild"), "child");
+    EXPECT_EQ(Get("S", "fromParent"), "parent");
+    EXPECT_EQ(Get("S", "first"), "1");
+}
+
+TEST_F(Profile, AKilledSaveReleasesTheLockAndLeavesNothingBehind)
+{
+    for (ProfileSaveStep step : {ProfileSaveStep::Locked, ProfileSaveStep::Written, ProfileSaveStep::Linked}) {
+        const std::string what = "killed at step " + std::to_string(int(step));
+        Given("[S]\r\nfirst=1\r\n");
+        StoppedWriter killed(step, 0, "lost");
+        ASSERT_TRUE(killed.stopped) << what;
+        kill(killed.pid, SIGKILL);
+        int status = 0;
+        waitpid(killed.pid, &status, 0);
+        // The next write neither hangs nor keeps anything of the killed save.
+        EXPECT_TRUE(InChild(10, [] { return WritePrivateProfileString("S", "next", "2", "test.ini") == 1; }))
+            << what;
+        EXPECT_EQ(Now(), "[S]\r\nfirst=1\r\nnext=2\r\n") << what;
+        EXPECT_EQ(Listing(dir.windir()), FileAndLock) << what;
+    }
+}
+
+TEST_F(Profile, ManyWritersLoseNothing)
+{
+    // Writer processes, and threads in each.
+    struct Case {
+        int processes, threads;
+    } cases[] = {{8, 1}, {1, 8}, {3, 3}};
+    constexpr int writes = 15;
+    for (const Case& c : cases) {
+        Given("[S]\r\nfirst=1\r\n");
+        auto writer = [](int who) {
+            bool ok = true;
+            for (int i = 0; i < writes; ++i) {
+                std::string key = "w" + std::to_string(who) + "_" + std::to_string(i);
+                ok = WritePrivateProfileString("S", key.c_str(), std::to_string(i).c_str(), "test.ini") == 1 && ok;
+            }
+            return ok;
+        };
+        std::vector<pid_t> pids;
+        for (int p = 0; p < c.processes; ++p)
+            pids.push_back(Spawn(120, [&, p] {
+                std::vector<std::thread> threads;
+                std::atomic<bool> ok{true};
+                for (int t = 0; t < c.threads; ++t)
+                    threads.emplace_back([&, t] {
+                        if (!writer(p * c.threads + t))
+                            ok = false;
+                    });
+                for (std::thread& t : threads) t.join();
+                return ok.load();
+            }));
+        for (pid_t pid : pids) EXPECT_TRUE(Succeeded(pid));
+        int lost = 0;
+        for (int who = 0; who < c.processes * c.threads; ++who)
+            for (int i = 0; i < writes; ++i)
+                lost += Get("S", ("w" + std::to_string(who) + "_" + std::to_string(i)).c_str()) !=
+                        std::to_string(i);
+        EXPECT_EQ(lost, 0) << c.processes << " x " << c.threads;
+        EXPECT_EQ(Get("S", "first"), "1");
+    }
+}
+
+int saves = 0;
+
+TEST_F(Profile, ABatchIsOneSaveThatLeavesWhatSeparateWritesLeave)
+{
+    const std::string fixture =
+        "[Quibbix]\r\n"
+        "Highest Level=2  \t\r\n"
+        "k=first\r\n"
+        "K=second\r\n"
+        "\r\n"
+        "[B]\n"
+        "y=2\n"
+        "[b]\n"
+        "y=other b\n"
+        "[Last]\r\n"
+        "z=9   "s;
+    struct Write {
+        const char *section, *key, *value;
+    } writes[] = {
+        {"Quibbix", "Highest Level", "5"},  // in place
+        {"Quibbix", "k", nullptr},  // the next "k" is then the one read
+        {"Quibbix", "New", "n"},  // before the blank line
+        {"B", nullptr, nullptr},  // the next [b] is then the one read
+        {"b", "y", "3"},
+        {"Last", "w", "1"},
+        {"Fresh", "a", "x"},  // a new section
+        {"Fresh", "a", nullptr},
+        {"Fresh", "gone", nullptr},  // nothing to delete
+    };
+    const std::string other = dir.windir() + "/other.ini";
+    Given(fixture);
+    for (const Write& w : writes) ASSERT_EQ(WritePrivateProfileString(w.section, w.key, w.value, "test.ini"), 1);
+    ASSERT_EQ(WritePrivateProfileString("O", "k", "v", "other.ini"), 1);
+    const std::string separate = Now(), separateOther = TempDir::Read(other);
+    ASSERT_NE(separate, fixture);
+
+    Given(fixture);
+    std::filesystem::remove(other);
+    saves = 0;
+    SetProfileSaveHook([](ProfileSaveStep step) { saves += step == ProfileSaveStep::Linked; });
+    {
+        ProfileBatch batch;
+        for (const Write& w : writes) {
+            ProfileBatch inner;  // joins the outer one
+            ASSERT_EQ(WritePrivateProfileString(w.section, w.key, w.value, "test.ini"), 1);
+        }
+        ASSERT_EQ(WritePrivateProfileString("O", "k", "v", "other.ini"), 1);
+        // Nothing is saved yet, and reads see the batch's writes.
+        EXPECT_EQ(saves, 0);
+        EXPECT_EQ(Now(), fixture);
+        EXPECT_FALSE(std::filesystem::exists(other));
+        EXPECT_EQ(Get("Quibbix", "Highest Level"), "5");
+        EXPECT_EQ(Get("Quibbix", "k"), "second");
+        EXPECT_EQ(Get("B", "y"), "3");
+        EXPECT_EQ(Get("Fresh", "a"), "<missing>");
+        EXPECT_EQ(Names(nullptr), (std::vector<std::string>{"Quibbix", "b", "Last", "Fresh"}));
+        EXPECT_EQ(ProfileSnapshot("test.ini").GetInt("Last", "w", 0), 1u);
+        EXPECT_TRUE(batch.End());
+    }
+    SetProfileSaveHook(nullptr);
+    EXPECT_EQ(saves, 2);  // one for each file
+    EXPECT_EQ(Now(), separate);
+    EXPECT_EQ(TempDir::Read(other), separateOther);
+
+    // Only deletions of what is not there: no save, no file.
+    {
+        ProfileBatch batch;
+        EXPECT_EQ(WritePrivateProfileString("S", "k", nullptr, "none.ini"), 1);
+        EXPECT_EQ(WritePrivateProfileString("S", nullptr, nullptr, "none.ini"), 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.windir() + "/none.ini"));
+}
+
+TEST_F(Profile, ABatchEndsLinesAsSeparateSavesWould)
+{
+    // Each save ends the lines it writes as the file's first line ends at that time, and gives the
+    // last line its end once another follows it.
+    struct Write {
+        const char *section, *key, *value;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Write> writes;
+    } cases[] = {
+        {"a last line without its end, then a section added and removed",
+         "x"s,
+         {{"S", "k", "v"}, {"S", nullptr, nullptr}}},
+        {"the first line's end changes with the first section",
+         "[A]\nk=1\n[B]\r\nk=2\r\n",
+         {{"A", nullptr, nullptr}, {"B", "n", "3"}, {"C", "m", "4"}}},
+        {"NUL bytes in the first line's end", "[A]\r\0\n"s, {{"A", "k", "1"}, {"B", "j", "2"}}},
+    };
+    for (const Case& c : cases) {
+        Given(c.text);
+        for (const Write& w : c.writes) WritePrivateProfileString(w.section, w.key, w.value, "test.ini");
+        const std::string separate = Now();
+        Given(c.text);
+        ProfileBatch batch;
+        for (const Write& w : c.writes) WritePrivateProfileString(w.section, w.key, w.value, "test.ini");
+        EXPECT_TRUE(batch.End());
+        EXPECT_EQ(Now(), separate) << c.what;
+    }
+}
+
+TEST_F(Profile, ABatchIsSavedWholeOrNotAtAll)
+{
+    // The second write would take the file past the limit: the first is not saved either.
+    std::string full = "[S]\r\nK=v\r\n;";
+    full += std::string(ProfileSizeLimit - full.size() - 2, '-') + "\r\n";
+    Given(full);
+    ProfileBatch batch;
+    EXPECT_EQ(WritePrivateProfileString("S", "K", "w", "test.ini"), 1);
+    EXPECT_EQ(WritePrivateProfileString("S", "K2", "v", "test.ini"), 1);
+    EXPECT_FALSE(batch.End());
+    EXPECT_TRUE(Now() == full);
+    EXPECT_EQ(Listing(dir.windir()), FileAndLock);
+}
+
+TEST_F(Profile, ReadsSeeEveryChangeAnotherProgramMakesBetweenTwoReads)
+{
+    // Each change keeps or changes the size, the inode and the times in its own way.
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+        const char* value;
+    } cases[] = {
+        {"rewritten in place, same size",
+         [](const std::string& p) {
+             int fd = open(p.c_str(), O_WRONLY);
+             (void)!pwrite(fd, "2", 1, 6);
+             close(fd);
+         },
+         "2"},
+        {"replaced by a rename",
+         [](const std::string& p) {
+             TempDir::Write(p + ".new", "[S]\nk=renamed\n");
+             std::filesystem::rename(p + ".new", p);
+         },
+         "renamed"},
+        {"truncated", [](const std::string& p) { std::filesystem::resize_file(p, 0); }, "<missing>"},
+        {"removed", [](const std::string& p) { std::filesystem::remove(p); }, "<missing>"},
+        {"grown", [](const std::string& p) { TempDir::Write(p, "[S]\nk=1\nj=2\n"); }, "1"},
+    };
+    for (const Case& c : cases) {
+        Given("[S]\nk=1\n");
+        ASSERT_EQ(Get("S", "k"), "1") << c.what;
+        const ProfileSnapshot before("test.ini");
+        c.change(FilePath());
+        EXPECT_EQ(Get("S", "k"), c.value) << c.what;
+        EXPECT_EQ(GetPrivateProfileInt("S", "j", 0, "test.ini"), std::string(c.what) == "grown" ? 2u : 0u)
+            << c.what;
+        EXPECT_EQ(*before.Find("S", "k"), "1") << c.what;  // a snapshot keeps the file as it stood
+    }
 }
 
 TEST_F(Profile, AWriteGoesAheadInAFolderThatCannotBeOpenedToLock)

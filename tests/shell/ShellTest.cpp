@@ -474,6 +474,23 @@ TEST_F(ShellTest, HiddenChordAppendsIgnorePasswordsOnce)
     EXPECT_EQ(Shell.IgnorePasswords, 1) << "later chord keys do nothing";
 }
 
+TEST_F(ShellTest, SystemKeysNeverReachTheKeyHandler)
+{
+    Start();
+    ASSERT_EQ(Game->BannerShown, 1);
+    int busy = BusyCount;
+    scripted::Key(VK_MENU);
+    scripted::Key(VK_F10);
+    scripted::KeyDown(VK_MENU);
+    scripted::Key(VK_ESCAPE);  // Alt+Esc: no minimize
+    scripted::Key(VK_LEFT);
+    scripted::KeyUp(VK_MENU);
+    Pump();
+    EXPECT_EQ(Game->BannerShown, 1) << "Alt alone, F10 and Alt+key leave the banner up";
+    EXPECT_EQ(BusyCount, busy);
+    EXPECT_FALSE(IsIconic(Windows.MainWindow));
+}
+
 TEST_F(ShellTest, ClickOnTheBoardTakesTheBannerDownAndSetsTheTarget)
 {
     Start();

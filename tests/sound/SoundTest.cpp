@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "FakeMultimedia.h"
@@ -187,6 +188,25 @@ TEST_F(SoundTest, FirstRunWritesTheDefaultMediaPaths)
     EXPECT_STREQ(MidiPath(0), "quib01.mid");
     EXPECT_EQ(std::string(MidiPath(2)), home.string() + "\\canyon.mid");
     EXPECT_EQ(MidiPath(3), nullptr);
+}
+
+int g_saves = 0;
+
+TEST_F(SoundTest, FirstRunWritesEveryDefaultInOneSaveInTheOrderOfTheWrites)
+{
+    ASSERT_EQ(LoadMultimedia(), 1);
+    g_saves = 0;
+    SetProfileSaveHook([](ProfileSaveStep step) { g_saves += step == ProfileSaveStep::Linked; });
+    LoadMediaPaths();
+    SetProfileSaveHook(nullptr);
+    EXPECT_EQ(g_saves, 1);
+    std::string expected = "[Quibbix]\r\n";
+    for (int sound = 0; sound < SoundEffectCount; ++sound)
+        expected += std::string(SoundKeyName(sound)) + "=" + DefaultSoundFile(sound) + "\r\n";
+    expected += "Number of Midi Files=3\r\nMidiFile0=quib01.mid\r\nMidiFile1=quib02.mid\r\n";
+    expected += "MidiFile2=" + home.string() + "\\canyon.mid\r\n";
+    std::ifstream in(home / "DRX.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected);
 }
 
 TEST_F(SoundTest, MidiFileCountIsClampedAndDollarBeyondTheDefaultsNamesNoFile)

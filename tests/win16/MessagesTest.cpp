@@ -202,6 +202,20 @@ TEST_F(LayerTest, ActivationReachesTopLevelWindowsOnlyOnChange)
     EXPECT_EQ(got, (std::vector<std::pair<HWND, WPARAM>>{{window, 0}, {window, 1}}));
 }
 
+TEST_F(LayerTest, NoKeyStaysDownOnceAnotherProgramHasTheKeyboard)
+{
+    scripted::KeyDown(VK_CONTROL);
+    scripted::KeyDown(VK_LEFT);
+    scripted::Pump();
+    ASSERT_LT(GetKeyState(VK_CONTROL), 0);
+    ASSERT_LT(GetKeyState(VK_LEFT), 0);
+    // Their releases go to the other program.
+    scripted::Activate(false);
+    scripted::Pump();
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+    EXPECT_GE(GetKeyState(VK_LEFT), 0);
+}
+
 TEST_F(LayerTest, SystemCommandsMinimizeAndRestoreThroughTheDefaultProcedure)
 {
     scripted::Minimize(window);

@@ -2,6 +2,7 @@
 // the keyboard goes when they close. Its own program, as the layer never leaves scripted mode.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,24 +11,29 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Resources.h"
 #include "Scripted.h"
+#include "ToolkitLoop.h"
 #include "win16.h"
 
 namespace {
 
+constexpr int GoId = 103;
 const DlgItemDef Items[] = {
     {"EDIT", "", 101, 10, 10, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
     {"STATIC", "Level", 100, 10, 30, 100, 8, SS_LEFT},
     {"LISTBOX", "", 102, 10, 40, 100, 40, LBS_NOTIFY},
     {"BUTTON", "OK", IDOK, 10, 90, 40, 14, BS_DEFPUSHBUTTON},
     {"BUTTON", "Cancel", IDCANCEL, 60, 90, 40, 14, BS_PUSHBUTTON},
+    {"BUTTON", "Go", GoId, 110, 90, 40, 14, BS_PUSHBUTTON},
 };
-const DlgTemplateDef Template = {DS_MODALFRAME | WS_CAPTION, 0, 0, 160, 110, "Probe", "Helv", 8, Items, 5};
+const DlgTemplateDef Template = {
+    DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 160, 110, "Probe", "Helv", 8, Items, 6};
 const MenuItemDef Menu[] = {
     {MF_POPUP | MF_END, 0, "&Game"},
     {0, 116, "&Pause\tF3"},
@@ -96,7 +102,7 @@ BOOL ProbeProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         });
         return TRUE;
     }
-    if (wParam == IDOK || wParam == IDCANCEL)
+    if (wParam == IDOK || wParam == IDCANCEL || wParam == GoId)
         EndDialog(dlg, int(wParam));
     return TRUE;
 }
@@ -131,23 +137,8 @@ protected:
         DestroyWindow(window);
         Settle();
     }
-    // Lets the toolkit and the layer's loop run until nothing is waiting.
-    static void Settle()
-    {
-        MSG m;
-        for (int i = 0; i < 50; ++i)
-            while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
-            }
-    }
-    static QWidget* TopWidget(const char* title)
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == title)
-                return w;
-        return nullptr;
-    }
+    static void Settle() { RunLayerLoop(); }
+    static QWidget* TopWidget(const char* title) { return TopLevelTitled(title); }
     // The widget that takes the keyboard for the main window: its client area.
     static QWidget* MainClient()
     {
@@ -176,6 +167,207 @@ TEST_F(Toolkit, ClosedDialogsAndBoxesLeaveNoWidgetBehind)
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), tops);
     EXPECT_EQ(int(QApplication::allWidgets().size()), all);
     EXPECT_EQ(TopWidget("Probe"), nullptr);
+}
+
+// The texts of an accessible object and of everything under it.
+void AccessibleTexts(QAccessibleInterface* a, std::vector<std::string>* out)
+{
+    if (!a || !a->isValid())
+        return;
+    for (auto t : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+        if (QString s = a->text(t); !s.isEmpty())
+            out->push_back(s.toStdString());
+    for (int i = 0; i < a->childCount(); ++i) AccessibleTexts(a->child(i), out);
+}
+
+// What an accessibility client finds of the window that is up, looking down from the
+// application: empty when the window is not in the tree.
+std::vector<std::string> FoundInTree(QWidget* window)
+{
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    std::vector<std::string> texts;
+    for (int i = 0; app && i < app->childCount(); ++i)
+        if (QAccessibleInterface* c = app->child(i); c && c->isValid() && c->object() == window)
+            AccessibleTexts(c, &texts);
+    return texts;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& t)
+{
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+}
+
+TEST_F(Toolkit, EveryBoxAndDialogIsInTheAccessibilityTreeWithItsTextsAndButtons)
+{
+    constexpr int Cycles = 60;
+    int boxes = 0, dialogs = 0;
+    for (int i = 0; i < Cycles; ++i) {
+        const std::string text = "That is not a valid level number. " + std::to_string(i);
+        WhenUp([&boxes, text](QWidget* box) {
+            auto found = FoundInTree(box);
+            boxes += Has(found, "Quibbix") && Has(found, text) && Has(found, "OK");
+            static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+        });
+        ASSERT_EQ(MessageBox(window, text.c_str(), "Quibbix", MB_OK | MB_ICONEXCLAMATION), IDOK);
+        WhenUp([&dialogs](QWidget* dlg) {
+            auto found = FoundInTree(dlg);
+            dialogs += Has(found, "Probe") && Has(found, "Level") && Has(found, "OK") && Has(found, "Cancel");
+            for (QPushButton* b : dlg->findChildren<QPushButton*>())
+                if (b->text() == "Cancel")
+                    b->click();
+        });
+        ASSERT_EQ(DialogBox(0, "DLG_PROBE", window, ProbeProc), IDCANCEL);
+    }
+    EXPECT_EQ(boxes, Cycles);
+    EXPECT_EQ(dialogs, Cycles);
+}
+
+void SendKey(QWidget* to, int key)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier), up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &down);
+    QApplication::sendEvent(to, &up);
+}
+
+// Esc and the close box answer a box with a Cancel button, or with OK alone; any other box keeps
+// waiting for one of its buttons. Return presses the button with the focus.
+TEST_F(Toolkit, MessageBoxesTakeEscOnlyWithCancelOrOkAlone)
+{
+    struct Case {
+        UINT type;
+        int tabs;  // moves of the focus before the key
+        int key;
+        int answer;
+    } cases[] = {
+        {MB_OK, 0, Qt::Key_Escape, IDOK},
+        {MB_OKCANCEL, 0, Qt::Key_Escape, IDCANCEL},
+        {MB_YESNOCANCEL, 0, Qt::Key_Escape, IDCANCEL},
+        {MB_RETRYCANCEL, 0, Qt::Key_Escape, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, 0, Qt::Key_Escape, 0},
+        {MB_YESNO | MB_DEFBUTTON2, 0, Qt::Key_Escape, 0},
+        {MB_ABORTRETRYIGNORE, 0, Qt::Key_Escape, 0},
+        {MB_YESNO, 0, Qt::Key_Return, IDYES},
+        {MB_YESNO, 1, Qt::Key_Return, IDNO},
+        {MB_OKCANCEL, 1, Qt::Key_Return, IDCANCEL},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, 0, Qt::Key_Return, IDNO},
+        {MB_ABORTRETRYIGNORE, 2, Qt::Key_Return, IDIGNORE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", tabs " << c.tabs << ", key " << c.key);
+        bool closed = true;
+        WhenUp([&c, &closed](QWidget* box) {
+            for (int i = 0; i < c.tabs; ++i) SendKey(QApplication::focusWidget(), Qt::Key_Tab);
+            SendKey(QApplication::focusWidget(), c.key);
+            if (c.answer)
+                return;
+            QCloseEvent close;
+            QApplication::sendEvent(box, &close);
+            // Still up: answer it with Yes or Retry once the loop has had its turn.
+            WhenUp([&closed, box](QWidget* still) {
+                closed = still != box;
+                auto* m = static_cast<QMessageBox*>(still);
+                (m->button(QMessageBox::Yes) ? m->button(QMessageBox::Yes) : m->button(QMessageBox::Retry))
+                    ->click();
+            });
+        });
+        int answer = MessageBox(window, "Is this what you want?", "Quibbix", c.type);
+        if (c.answer) {
+            EXPECT_EQ(answer, c.answer);
+        } else {
+            EXPECT_FALSE(closed);
+            EXPECT_EQ(answer, (c.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDRETRY);
+        }
+    }
+}
+
+// The text of the dialog's button that shows the heavy frame of the default button, checked in
+// its pixels too; "" when none does or more than one.
+std::string FramedButton(QWidget* dlg)
+{
+    std::string framed;
+    int count = 0;
+    for (QPushButton* b : dlg->findChildren<QPushButton*>()) {
+        QImage img = b->grab().toImage();
+        bool black = (img.pixel(0, img.height() / 2) & 0xFFFFFF) == 0 &&
+                     (img.pixel(img.width() / 2, 0) & 0xFFFFFF) == 0;
+        EXPECT_EQ(black, b->isDefault()) << b->text().toStdString();
+        if (b->isDefault())
+            framed = b->text().toStdString(), ++count;
+    }
+    return count == 1 ? framed : "";
+}
+
+// The probe's tab stops in order: the edit (where the keyboard starts), the list, OK (the default
+// button), Cancel and Go.
+TEST_F(Toolkit, ReturnPressesTheFocusedPushButtonElseTheDefaultOne)
+{
+    struct Case {
+        int tabs;
+        int key;
+        const char* framed;  // before the key
+        int result;
+    } cases[] = {
+        {0, Qt::Key_Return, "OK", IDOK},     {1, Qt::Key_Return, "OK", IDOK},
+        {2, Qt::Key_Return, "OK", IDOK},     {3, Qt::Key_Return, "Cancel", IDCANCEL},
+        {4, Qt::Key_Return, "Go", GoId},     {5, Qt::Key_Return, "OK", IDOK},
+        {0, Qt::Key_Enter, "OK", IDOK},      {3, Qt::Key_Enter, "Cancel", IDCANCEL},
+        {0, Qt::Key_Escape, "OK", IDCANCEL}, {2, Qt::Key_Escape, "OK", IDCANCEL},
+        {4, Qt::Key_Escape, "Go", IDCANCEL}, {4, Qt::Key_Space, "Go", GoId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tabs << " tabs, key " << c.key);
+        std::string framed, atStart;
+        WhenUp([&](QWidget* dlg) {
+            atStart = FramedButton(dlg);
+            for (int i = 0; i < c.tabs; ++i) SendKey(QApplication::focusWidget(), Qt::Key_Tab);
+            framed = FramedButton(dlg);
+            SendKey(QApplication::focusWidget(), c.key);
+        });
+        EXPECT_EQ(DialogBox(0, "DLG_PROBE", window, ProbeProc), c.result);
+        EXPECT_EQ(atStart, "OK") << "the default button's frame while the edit has the focus";
+        EXPECT_EQ(framed, c.framed);
+    }
+}
+
+// The modal frame: a caption and a system menu, a close box where Esc has an answer, no minimize
+// or maximize box, and a fixed size.
+TEST_F(Toolkit, DialogsAndBoxesHaveTheModalFrame)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> run;
+        bool closeBox;
+    };
+    const Case cases[] = {
+        {"a dialog", [](HWND w) { DialogBox(0, "DLG_PROBE", w, ProbeProc); }, true},
+        {"an OK box", [](HWND w) { MessageBox(w, "That is not a valid level number.", "Quibbix", MB_OK); }, true},
+        {"a Yes/No box",
+         [](HWND w) { MessageBox(w, "Is this what you want?", "Quibbix", MB_YESNO | MB_ICONQUESTION); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qt::WindowFlags flags;
+        QSize size, min, max;
+        WhenUp([&](QWidget* modal) {
+            flags = modal->windowFlags();
+            size = modal->size();
+            min = modal->minimumSize();
+            max = modal->maximumSize();
+            for (QPushButton* b : modal->findChildren<QPushButton*>())
+                if (b->text() == "Cancel" || b->text() == "&Yes" || b->text() == "&OK" || b->text() == "OK")
+                    return b->click();
+        });
+        c.run(window);
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "only the buttons asked for";
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), c.closeBox);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(size.isEmpty());
+        EXPECT_EQ(min, size);
+        EXPECT_EQ(max, size);
+    }
 }
 
 TEST_F(Toolkit, DestroyWindowLeavesNothingOnceTheLoopRuns)
