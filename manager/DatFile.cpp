@@ -5,29 +5,47 @@
 #include "process/Process.h"
 #include "profile/Profile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 TDatReader::TDatReader(const std::string& path)
 {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EInOutError(errno ? errno : ENOENT);
+    // Opened for reading only: others may read and write the file meanwhile.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EInOutError(errno);
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        throw EInOutError(errno);
     // A folder opens here but cannot be read: refused the way the old platform refused it.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    if (S_ISDIR(info.st_mode))
         throw EInOutError(EACCES);
-    try {
-        FBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        throw EInOutError(errno ? errno : EIO);
+    // The whole file in one read of the size it has now; one byte more finds its end, or finds that
+    // it grew meanwhile, and the reads go on until the end they find.
+    FBytes.resize(size_t(std::max<off_t>(info.st_size, 0)) + 1);
+    size_t got = 0;
+    for (;;) {
+        if (got == FBytes.size())
+            FBytes.resize(FBytes.size() * 2);
+        const ssize_t n = ::read(fd, FBytes.data() + got, FBytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EInOutError(errno);
+        if (n == 0)
+            break;
+        got += size_t(n);
     }
-    if (in.bad())
-        throw EInOutError(errno ? errno : EIO);
+    FBytes.resize(got);
 }
 
 uint8_t TDatReader::ReadByte()

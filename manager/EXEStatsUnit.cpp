@@ -9,10 +9,9 @@ TEXEStats::TEXEStats(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
     FitCaptions(this);  // the captions get the width that the platform's font needs
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(229, 133);
+    SetDialogFrame(this);
     KeepOpenOnEscape(this);  // no cancel button
+    PressFocusedButtonOnReturn(this, nullptr);  // neither button is the default one
     connect(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(ui->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ui->MaxLvl, &QLineEdit::textChanged, this, [this] { RunHandler([this] { MaxLvlChange(); }); });

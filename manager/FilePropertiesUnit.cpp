@@ -11,10 +11,9 @@ TFilePropertiesForm::TFilePropertiesForm(QWidget* parent)
 {
     ui->setupUi(this);
     FitCaptions(this);  // the captions get the width that the platform's font needs
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(313, 289);
+    SetDialogFrame(this);
     KeepOpenOnEscape(this);  // no cancel button
+    PressFocusedButtonOnReturn(this, ui->bOK);
     const int scoreWidths[] = {42, 38, 80, 36};
     for (int c = 0; c < 4; ++c) ui->Scores->setColumnWidth(c, scoreWidths[c]);
     for (int c = 0; c < 3; ++c) ui->BoldScores->setColumnWidth(c, scoreWidths[c]);
@@ -31,11 +30,12 @@ void TFilePropertiesForm::showEvent(QShowEvent* event)
 
 void TFilePropertiesForm::Fill()
 {
-    const TMainForm& m = *MainForm;
+    const TLevelSetInfo& m = MainForm->LevelSetInfo();
+    const std::string& file = MainForm->CurrentFile();
     const TDatFile& set = CurrentLevelSet;
     const bool info = set.HasInfo;
-    std::string folder = ExtractFilePath(m.FCurrentFile);
-    ui->DATFileName->setText(PathToQ(ExtractFileName(m.FCurrentFile)));
+    std::string folder = ExtractFilePath(file);
+    ui->DATFileName->setText(PathToQ(ExtractFileName(file)));
     ui->DATFilePath->setText(PathToQ(folder));
     ui->InfoFileName->setText(PathToQ(m.FInfoFile));
     ui->TotScore->setText(QString::number(TotalScore));

@@ -1,6 +1,7 @@
 #include "MainUnit.h"
 
 #include "Conversions.h"
+#include "DialogKeys.h"
 #include "Dialogs.h"
 #include "EXEStatsUnit.h"
 #include "FilePropertiesUnit.h"
@@ -143,6 +144,7 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(296, 120);
+    PressFocusedButtonOnReturn(this, nullptr);  // the main window has no default button
     // Read-only fields: button-face background, black text.
     for (QWidget* field : {static_cast<QWidget*>(ui->Name), static_cast<QWidget*>(ui->Pass),
                            static_cast<QWidget*>(ui->Quibs), static_cast<QWidget*>(ui->TimeLimit),
@@ -166,20 +168,6 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
     ui->Open->setIcon(MakeOpenGlyph());
     ui->ExitButton->setIcon(MakeExitGlyph());
 
-    NQQX = new QAction("In Quibbix", this);
-    PV = new QAction("In &Pavo", this);
-    QXEdit = new QAction("In &QXEdit", this);
-    QuibEdit = new QAction("In Quib&Edit", this);
-    Wkshp = new QAction("In Quib's &Workshop", this);
-    FileProperties = new QAction("&Properties...", this);
-    PlayModes = new QMenu(this);
-    PlayModes->addAction(NQQX);
-    PlayModes->addAction(PV);
-    EditModes = new QMenu(this);
-    EditModes->addAction(QXEdit);
-    EditModes->addAction(QuibEdit);
-    EditModes->addAction(Wkshp);
-
     auto on = [this](auto* sender, auto signal, void (TMainForm::*handler)()) {
         connect(sender, signal, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };
@@ -192,7 +180,7 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
     on(ui->MakeEXE, &QPushButton::clicked, &TMainForm::MakeEXEClick);
     on(ui->Help, &QPushButton::clicked, &TMainForm::HelpClick);
     on(ui->OptionsButton, &QPushButton::clicked, &TMainForm::OptionsButtonClick);
-    on(ui->PropertiesButton, &QPushButton::clicked, &TMainForm::FilePropertiesExecute);
+    connect(ui->PropertiesButton, &QPushButton::clicked, ui->FileProperties, &QAction::trigger);
     on(ui->ExitButton, &QPushButton::clicked, &TMainForm::ExitButtonClick);
     on(ui->InfoTabs, &QTabBar::currentChanged, &TMainForm::InfoTabsChange);
     // A mouse click moves the current row before it selects the item: the level is shown once the
@@ -202,12 +190,12 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent)
             RunHandler([this] { lsLevelsClick(); });
     });
     on(ui->lsLevels, &QListView::doubleClicked, &TMainForm::lsLevelsDblClick);
-    on(NQQX, &QAction::triggered, &TMainForm::NQQXExecute);
-    on(PV, &QAction::triggered, &TMainForm::PVExecute);
-    on(QXEdit, &QAction::triggered, &TMainForm::QXEditExecute);
-    on(QuibEdit, &QAction::triggered, &TMainForm::QuibEditExecute);
-    on(Wkshp, &QAction::triggered, &TMainForm::WkshpExecute);
-    on(FileProperties, &QAction::triggered, &TMainForm::FilePropertiesExecute);
+    on(ui->NQQX, &QAction::triggered, &TMainForm::NQQXExecute);
+    on(ui->PV, &QAction::triggered, &TMainForm::PVExecute);
+    on(ui->QXEdit, &QAction::triggered, &TMainForm::QXEditExecute);
+    on(ui->QuibEdit, &QAction::triggered, &TMainForm::QuibEditExecute);
+    on(ui->Wkshp, &QAction::triggered, &TMainForm::WkshpExecute);
+    on(ui->FileProperties, &QAction::triggered, &TMainForm::FilePropertiesExecute);
 
     HTMLHelp = new THTMLHelp(this);
     HTMLHelp->SetMaximizeOnShow(false);
@@ -229,8 +217,8 @@ void TMainForm::FormCreate()
     if (!FExeDir.empty() && FExeDir.back() != '/')
         FExeDir += '/';
     FRegKey = "SOFTWARE\\QXTools\\QXLM";
-    OpenDialogFolder = CurrentFolder();
-    SaveEXEDialogFolder = CurrentFolder();
+    FOpenDialogFolder = CurrentFolder();
+    FSaveEXEDialogFolder = CurrentFolder();
     std::string tools = ExistingFile(FExeDir + "QXTools.chm");
     HTMLHelp->SetFileName(!tools.empty() ? tools : FExeDir + "QXLM.chm");
     ReadRegistry();
@@ -244,33 +232,33 @@ void TMainForm::ReadRegistry()
     TRegistry reg;
     if (reg.OpenKey(FRegKey + "\\Paths", true)) {
         static const char* const names[ProgramCount] = {"Quibs", "Pavo", "QXEdit", "QuibEdit", "QuibsWorkshop"};
-        for (int i = 0; i < ProgramCount; ++i) FProgPaths[size_t(i)] = reg.ReadString(names[i]);
+        for (int i = 0; i < ProgramCount; ++i) FSettings.FProgPaths[size_t(i)] = reg.ReadString(names[i]);
     }
     reg.CloseKey();
-    FDefEditor = 2;
-    FDefPlayer = 0;
+    FSettings.FDefEditor = 2;
+    FSettings.FDefPlayer = 0;
     if (!reg.OpenKey(FRegKey + "\\Options", true))
         return;
     // Values the manager never writes would name no menu item: they count as the defaults, each
     // at once, so a read that raises further on leaves no such value behind.
     if (reg.ValueExists("DefEditor"))
-        FDefEditor = uint8_t(reg.ReadInteger("DefEditor") + 2);
-    if (FDefEditor < 2 || FDefEditor > 4)
-        FDefEditor = 2;
+        FSettings.FDefEditor = uint8_t(reg.ReadInteger("DefEditor") + 2);
+    if (FSettings.FDefEditor < 2 || FSettings.FDefEditor > 4)
+        FSettings.FDefEditor = 2;
     if (reg.ValueExists("DefPlayer"))
-        FDefPlayer = uint8_t(reg.ReadInteger("DefPlayer"));
-    if (FDefPlayer > 1)
-        FDefPlayer = 0;
-    FStartSel = false;
-    FEditSel = FDblClickSel = FShowRenameDlg = true;
+        FSettings.FDefPlayer = uint8_t(reg.ReadInteger("DefPlayer"));
+    if (FSettings.FDefPlayer > 1)
+        FSettings.FDefPlayer = 0;
+    FSettings.FStartSel = false;
+    FSettings.FEditSel = FSettings.FDblClickSel = FSettings.FShowRenameDlg = true;
     if (reg.ValueExists("StartSel"))
-        FStartSel = reg.ReadBool("StartSel");
+        FSettings.FStartSel = reg.ReadBool("StartSel");
     if (reg.ValueExists("EditSel"))
-        FEditSel = reg.ReadBool("EditSel");
+        FSettings.FEditSel = reg.ReadBool("EditSel");
     if (reg.ValueExists("DblClickSel"))
-        FDblClickSel = reg.ReadBool("DblClickSel");
+        FSettings.FDblClickSel = reg.ReadBool("DblClickSel");
     if (reg.ValueExists("ShowRenameDlg"))
-        FShowRenameDlg = reg.ReadBool("ShowRenameDlg");
+        FSettings.FShowRenameDlg = reg.ReadBool("ShowRenameDlg");
 }
 
 void TMainForm::SeedScoreFile()
@@ -371,7 +359,7 @@ void TMainForm::OpenDatFile()
 void TMainForm::MakeQxlOffer(std::unique_ptr<TDatReader>& file)
 {
     if (FCurrentFile.size() < 4 || LowerCase(FCurrentFile.substr(FCurrentFile.size() - 4)) != ".dat" ||
-        !FShowRenameDlg)
+        !FSettings.FShowRenameDlg)
         return;
     int answer = MessageDlg(QxlOfferText, TMsgDlgType::mtInformation, mbYes | mbNo | mbCancel);
     if (answer != mrYes && answer != mrNo)
@@ -397,11 +385,11 @@ void TMainForm::MakeQxlOffer(std::unique_ptr<TDatReader>& file)
 void TMainForm::ReadScoresAndInfo()
 {
     CurrentLevelSet.HasInfo = false;
-    FInfoFile = "(None Found)";
-    FBoldTotal = 0;
+    FInfo.FInfoFile = "(None Found)";
+    FInfo.FBoldTotal = 0;
     std::string info = FindInfoFile(FCurrentFile);
     if (!info.empty()) {
-        FInfoFile = ExtractFileName(info);
+        FInfo.FInfoFile = ExtractFileName(info);
         CurrentLevelSet.HasInfo = true;
     }
     // Each file is read once for the whole pass, and let go of when the pass ends or fails.
@@ -421,12 +409,12 @@ void TMainForm::ReadScoresAndInfo()
             level.BoldTime = uint16_t(ReadProfileInteger(*infoFile, "Bolds", key, 0));
     }
     if (CurrentLevelSet.HasInfo) {
-        FInfoAuthor = ReadProfileString(*infoFile, "FileInfo", "Author", "Unknown");
-        FInfoVersion = ReadProfileString(*infoFile, "FileInfo", "Version", "N/A");
-        FInfoComments = ReadProfileString(*infoFile, "FileInfo", "Comments", "");
+        FInfo.FInfoAuthor = ReadProfileString(*infoFile, "FileInfo", "Author", "Unknown");
+        FInfo.FInfoVersion = ReadProfileString(*infoFile, "FileInfo", "Version", "N/A");
+        FInfo.FInfoComments = ReadProfileString(*infoFile, "FileInfo", "Comments", "");
         const char* boldSection = LowerCase(ExtractFileExt(info)) == ".bold" ? "Info" : "BoldInfo";
-        FBoldAuthor = ReadProfileString(*infoFile, boldSection, "Author", "Unknown");
-        FBoldDate = ReadProfileString(*infoFile, boldSection, "Date", "Unknown");
+        FInfo.FBoldAuthor = ReadProfileString(*infoFile, boldSection, "Author", "Unknown");
+        FInfo.FBoldDate = ReadProfileString(*infoFile, boldSection, "Date", "Unknown");
     }
 }
 
@@ -439,10 +427,10 @@ void TMainForm::UpdateWindow()
     SetText(ui->LastLev, std::to_string(CurrentLevel));
     SetStyle(ui->TotScore, false, false);
     if (CurrentLevelSet.HasInfo) {
-        FBoldTotal = BoldTotal(CurrentLevelSet);
-        if (FBoldTotal == TotalScore)
+        FInfo.FBoldTotal = BoldTotal(CurrentLevelSet);
+        if (FInfo.FBoldTotal == TotalScore)
             SetStyle(ui->TotScore, true, false);
-        else if (FBoldTotal < TotalScore)
+        else if (FInfo.FBoldTotal < TotalScore)
             SetStyle(ui->TotScore, true, true);
     }
     SelectRow(CurrentLevel > 0 ? CurrentLevel - 1 : 0);
@@ -487,7 +475,7 @@ void TMainForm::lsLevelsClick()
 void TMainForm::OpenClick()
 {
     FileDialogRequest request{
-        false,  "",   OpenDialogFolder, "", "Quibbix Levels (*.dat;*.qxl)|*.dat;*.qxl|All files (*.*)|*.*",
+        false,  "",   FOpenDialogFolder, "", "Quibbix Levels (*.dat;*.qxl)|*.dat;*.qxl|All files (*.*)|*.*",
         ".dat", false};
     auto chosen = RunFileDialog(this, request);
     if (!chosen)
@@ -502,20 +490,20 @@ void TMainForm::RefreshClick()
         OpenDatFile();
 }
 
-void TMainForm::PlayClick() { PlayModes->actions().at(FDefPlayer)->trigger(); }
+void TMainForm::PlayClick() { ui->PlayModes->actions().at(FSettings.FDefPlayer)->trigger(); }
 
-void TMainForm::EditClick() { EditModes->actions().at(FDefEditor - 2)->trigger(); }
+void TMainForm::EditClick() { ui->EditModes->actions().at(FSettings.FDefEditor - 2)->trigger(); }
 
 void TMainForm::PlayEtcClick()
 {
     if (FLevelList->rowCount() > 0)
-        PlayModes->exec(QCursor::pos());
+        ui->PlayModes->exec(QCursor::pos());
 }
 
 void TMainForm::EditEtcClick()
 {
     if (FLevelList->rowCount() > 0)
-        EditModes->exec(QCursor::pos());
+        ui->EditModes->exec(QCursor::pos());
 }
 
 void TMainForm::HelpClick() { HTMLHelp->ShowTopic("Files\\QXLM.htm"); }
@@ -531,15 +519,15 @@ void TMainForm::InfoTabsChange()
 
 void TMainForm::lsLevelsDblClick()
 {
-    if (!FDblClickSel || SelectedIndex() < 0)
+    if (!FSettings.FDblClickSel || SelectedIndex() < 0)
         return;
-    bool saved = FStartSel;
-    FStartSel = true;
+    bool saved = FSettings.FStartSel;
+    FSettings.FStartSel = true;
     struct Restore {
         bool& field;
         bool value;
         ~Restore() { field = value; }
-    } restore{FStartSel, saved};
+    } restore{FSettings.FStartSel, saved};
     PlayClick();
 }
 
@@ -547,7 +535,7 @@ void TMainForm::ExitButtonClick() { close(); }
 
 bool TMainForm::FindProgram(int program)
 {
-    std::string& path = FProgPaths[size_t(program)];
+    std::string& path = FSettings.FProgPaths[size_t(program)];
     if (!path.empty()) {
         if (std::string found = ExistingFile(path); !found.empty()) {
             path = found;
@@ -568,14 +556,14 @@ void TMainForm::NQQXExecute()
 {
     if (FCurrentFile.empty() || !FindProgram(progNQ))
         return;
-    const std::string game = FProgPaths[progNQ];
+    const std::string game = FSettings.FProgPaths[progNQ];
     const std::string folder = ExtractFilePath(game);
     const std::string section = ScoreSectionName(FCurrentFile);
     // Each copy is checked: a failed one is reported and nothing is started with stale files.
     CopyForPlay(FCurrentFile, folder + "QXT_Data");
     MakePlayCopy(game, folder + "QXTemp.exe", section, CurrentLevelSet.LevelCount);
     int row = SelectedIndex();
-    if (FStartSel && row >= 0 && size_t(row) < CurrentLevelSet.Levels.size()) {
+    if (FSettings.FStartSel && row >= 0 && size_t(row) < CurrentLevelSet.Levels.size()) {
         const std::string score = ScoreFilePath();
         const int n = row + 1;
         const std::string key = "Level" + std::to_string(n);
@@ -601,7 +589,8 @@ void TMainForm::StartOutsideProgram(int program)
 {
     if (FCurrentFile.empty() || !FindProgram(program))
         return;
-    StartRequest request{FProgPaths[size_t(program)], FCurrentFile, FStartSel, FEditSel, SelectedIndex()};
+    StartRequest request{FSettings.FProgPaths[size_t(program)], FCurrentFile, FSettings.FStartSel,
+                         FSettings.FEditSel, SelectedIndex()};
     StartProgram(ProgramArguments(program, request), "");
 }
 
@@ -612,17 +601,17 @@ void TMainForm::WkshpExecute() { StartOutsideProgram(progQuibW); }
 
 void TMainForm::MakeEXEClick()
 {
-    OpenEXEDialogTitle = "Open source Quibs.exe";
-    OpenEXEDialogFileName = "Quibs.exe";
-    auto source = RunFileDialog(this, {false, OpenEXEDialogTitle, "", OpenEXEDialogFileName,
+    FOpenEXEDialogTitle = "Open source Quibs.exe";
+    FOpenEXEDialogFileName = "Quibs.exe";
+    auto source = RunFileDialog(this, {false, FOpenEXEDialogTitle, "", FOpenEXEDialogFileName,
                                        "Programs (*.exe)|*.exe|All files (*.*)|*.*", "exe", false});
     if (!source) {
-        OpenEXEDialogTitle = "Find Program";
-        OpenEXEDialogFileName.clear();
+        FOpenEXEDialogTitle = "Find Program";
+        FOpenEXEDialogFileName.clear();
         return;
     }
-    SaveEXEDialogFolder = ExtractFilePath(*source);
-    auto target = RunFileDialog(this, {true, "Create Quibs.exe", SaveEXEDialogFolder, "",
+    FSaveEXEDialogFolder = ExtractFilePath(*source);
+    auto target = RunFileDialog(this, {true, "Create Quibs.exe", FSaveEXEDialogFolder, "",
                                        "Programs (*.exe)|*.exe|All files (*.*)|*.*", "exe", true});
     if (!target)
         return;

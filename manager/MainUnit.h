@@ -16,8 +16,6 @@
 namespace Ui {
 class TMainForm;
 }
-class QAction;
-class QMenu;
 class QPixmap;
 class THTMLHelp;
 class TEXEStats;
@@ -38,45 +36,44 @@ struct TMainFormSetup {
     std::string ExeDir;  // with a trailing separator
 };
 
+// The settings that the Options dialog shows and saves, kept by the main window from start-up to
+// exit.
+struct TManagerSettings {
+    std::array<std::string, ProgramCount> FProgPaths;  // indexed by program number; empty: not set
+    uint8_t FDefEditor = 2;  // program number 2 to 4
+    uint8_t FDefPlayer = 0;  // program number 0 or 1
+    bool FStartSel = false;
+    bool FEditSel = true;
+    bool FDblClickSel = true;
+    bool FShowRenameDlg = true;
+};
+
+// What the opens found beside the levels: the info file's name and texts and the bold total.
+struct TLevelSetInfo {
+    std::string FInfoFile;
+    std::string FBoldAuthor, FInfoAuthor, FInfoVersion, FInfoComments;
+    uint32_t FBoldTotal = 0;
+    std::string FBoldDate;
+};
+
 class TMainForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMainForm(const TMainFormSetup& setup, QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // The controls, the pop-up menus and the actions.
     std::unique_ptr<Ui::TMainForm> ui;
-
-    std::string FCurrentFile;
-    std::string FInfoFile;
-    std::string FExeDir;
-    std::string FRegKey;
-    std::array<std::string, ProgramCount> FProgPaths;
-    uint8_t FDefEditor = 2;
-    uint8_t FDefPlayer = 0;
-    bool FStartSel = false;
-    bool FEditSel = true;
-    bool FDblClickSel = true;
-    bool FShowRenameDlg = true;
-    std::string FBoldAuthor, FInfoAuthor, FInfoVersion, FInfoComments;
-    uint32_t FBoldTotal = 0;
-    std::string FBoldDate;
-
-    // Components without a window.
-    QMenu* PlayModes = nullptr;
-    QMenu* EditModes = nullptr;
-    QAction* NQQX = nullptr;
-    QAction* PV = nullptr;
-    QAction* QXEdit = nullptr;
-    QAction* QuibEdit = nullptr;
-    QAction* Wkshp = nullptr;
-    QAction* FileProperties = nullptr;
+    // The other components without a window.
     std::vector<QPixmap> ProgImages;
     THTMLHelp* HTMLHelp = nullptr;
-    // The file dialogs' state that outlives one use.
-    std::string OpenDialogFolder;
-    std::string SaveEXEDialogFolder;
-    std::string OpenEXEDialogTitle = "Find Program";
-    std::string OpenEXEDialogFileName;
+
+    const std::string& CurrentFile() const { return FCurrentFile; }
+    const TLevelSetInfo& LevelSetInfo() const { return FInfo; }
+    const std::string& RegKey() const { return FRegKey; }
+    const TManagerSettings& Settings() const { return FSettings; }
+    // The Options dialog's save, field by field as it goes.
+    void SetSettings(const TManagerSettings& settings) { FSettings = settings; }
 
     void OpenDatFile();
     int SelectedIndex() const;  // -1 when no level is selected
@@ -116,6 +113,18 @@ private:
     // Makes row the list's current and only selected row (none when it is outside the list),
     // without the list's handler.
     void SelectRow(int row);
+
+    std::string FCurrentFile;
+    std::string FExeDir;
+    std::string FRegKey;
+    TManagerSettings FSettings;
+    TLevelSetInfo FInfo;
+    // The file dialogs' state that outlives one use.
+    std::string FOpenDialogFolder;
+    std::string FSaveEXEDialogFolder;
+    std::string FOpenEXEDialogTitle = "Find Program";
+    std::string FOpenEXEDialogFileName;
+
     TMainFormSetup FSetup;
     TLevelListModel* FLevelList = nullptr;
     bool FSelectingQuietly = false;

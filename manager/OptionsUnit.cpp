@@ -14,10 +14,9 @@ TOptions::TOptions(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
 {
     ui->setupUi(this);
     FitCaptions(this);  // the captions get the width that the platform's font needs
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(352, 205);
+    SetDialogFrame(this);
     KeepOpenOnEscape(this);  // "&Cancel" is no cancel button: Esc drops no edit
+    PressFocusedButtonOnReturn(this, ui->bSave);
     auto on = [this](QPushButton* button, void (TOptions::*handler)()) {
         connect(button, &QPushButton::clicked, this,
                 [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
@@ -42,7 +41,7 @@ void TOptions::showEvent(QShowEvent* event)
 
 void TOptions::LoadControls()
 {
-    const TMainForm& m = *MainForm;
+    const TManagerSettings& m = MainForm->Settings();
     ui->QXEdit->setText(PathToQ(m.FProgPaths[2]));
     ui->QuibEdit->setText(PathToQ(m.FProgPaths[3]));
     ui->QuibW->setText(PathToQ(m.FProgPaths[4]));
@@ -72,9 +71,11 @@ void TOptions::bCancelClick()
 
 void TOptions::bSaveClick()
 {
-    TMainForm& m = *MainForm;
+    TMainForm& main = *MainForm;
+    // Each field changes as its step comes: a failed write leaves the steps before it done.
+    TManagerSettings m = main.Settings();
     TRegistry reg;
-    reg.OpenKey(m.FRegKey + "\\Paths", true);  // a key that could not be made fails at the first write
+    reg.OpenKey(main.RegKey() + "\\Paths", true);  // a key that could not be made fails at the first write
     const std::pair<QLineEdit*, const char*> paths[ProgramCount] = {{ui->Quibs, "Quibs"},
                                                                     {ui->Pavo, "Pavo"},
                                                                     {ui->QXEdit, "QXEdit"},
@@ -84,11 +85,13 @@ void TOptions::bSaveClick()
         std::string text = PathFromQ(paths[i].first->text());
         reg.WriteString(paths[i].second, text);
         m.FProgPaths[size_t(i)] = text;
+        main.SetSettings(m);
     }
     reg.CloseKey();
-    reg.OpenKey(m.FRegKey + "\\Options", true);
+    reg.OpenKey(main.RegKey() + "\\Options", true);
     m.FDefEditor = ui->QuibWDef->isChecked() ? 4 : ui->QuibEditDef->isChecked() ? 3 : 2;
     m.FDefPlayer = ui->PVDef->isChecked() ? 1 : 0;
+    main.SetSettings(m);
     reg.WriteInteger("DefEditor", m.FDefEditor - 2);
     reg.WriteInteger("DefPlayer", m.FDefPlayer);
     UpdateMainFormButtons();
@@ -96,6 +99,7 @@ void TOptions::bSaveClick()
     m.FEditSel = ui->OpenSelected->isChecked();
     m.FDblClickSel = ui->DblClickPlay->isChecked();
     m.FShowRenameDlg = ui->ShowRenameDlg->isChecked();
+    main.SetSettings(m);
     reg.WriteBool("StartSel", m.FStartSel);
     reg.WriteBool("EditSel", m.FEditSel);
     reg.WriteBool("DblClickSel", m.FDblClickSel);
@@ -121,6 +125,7 @@ void TOptions::bBrowsePavoClick() { Browse(ui->Pavo, "Pavo.exe"); }
 void TOptions::UpdateMainFormButtons()
 {
     TMainForm& m = *MainForm;
+    const TManagerSettings& settings = m.Settings();
     auto markDefault = [](QMenu* menu, int index) {
         const auto actions = menu->actions();
         for (int i = 0; i < actions.size(); ++i) {
@@ -130,12 +135,12 @@ void TOptions::UpdateMainFormButtons()
         }
         menu->setDefaultAction(index >= 0 && index < actions.size() ? actions[index] : nullptr);
     };
-    markDefault(m.PlayModes, m.FDefPlayer);
-    markDefault(m.EditModes, m.FDefEditor - 2);
+    markDefault(m.ui->PlayModes, settings.FDefPlayer);
+    markDefault(m.ui->EditModes, settings.FDefEditor - 2);
     m.ui->Play->setIcon(QIcon());
     m.ui->Edit->setIcon(QIcon());
-    if (m.FDefPlayer <= 1)
-        m.ui->Play->setIcon(QIcon(m.ProgImages[m.FDefPlayer]));
-    if (m.FDefEditor >= 2 && m.FDefEditor <= 4)
-        m.ui->Edit->setIcon(QIcon(m.ProgImages[m.FDefEditor]));
+    if (settings.FDefPlayer <= 1)
+        m.ui->Play->setIcon(QIcon(m.ProgImages[settings.FDefPlayer]));
+    if (settings.FDefEditor >= 2 && settings.FDefEditor <= 4)
+        m.ui->Edit->setIcon(QIcon(m.ProgImages[settings.FDefEditor]));
 }

@@ -7,6 +7,7 @@
 #include "OptionsUnit.h"
 #include "registry/Registry.h"
 #include "ui_EXEStatsUnit.h"
+#include "ui_MainUnit.h"
 #include "ui_FilePropertiesUnit.h"
 #include "ui_OptionsUnit.h"
 
@@ -19,11 +20,14 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -138,7 +142,7 @@ class Forms : public ManagerTest {};
 TEST_F(Forms, TheQxlOfferKeepsEachOfItsLinesOnOneLine)
 {
     Start();
-    MainForm->FShowRenameDlg = true;
+    SetOption(&TManagerSettings::FShowRenameDlg, true);
     Answers = {mrCancel};
     Open(MakeSet("Offer.dat", {TestRecord{}}));
     ASSERT_EQ(Messages.size(), 1u);
@@ -251,15 +255,15 @@ TEST_F(DialogKeys, OptionsKeepsItsEditsOnEscAndSavesThemOnReturn)
                 EXPECT_TRUE(StaysOpen(dialog, control, Qt::Key_Escape)) << control->objectName().toStdString();
             EXPECT_EQ(FromQ(ui.Pavo->text()), "/typed/Pavo.exe") << "the edits are kept";
             EXPECT_TRUE(ui.StartSel->isChecked());
-            EXPECT_EQ(MainForm->FProgPaths[1], "") << "and not saved";
+            EXPECT_EQ(MainForm->Settings().FProgPaths[1], "") << "and not saved";
             EXPECT_FALSE(StaysOpen(dialog, ui.Pavo, Qt::Key_Return)) << "Return presses \"&Save\"";
         });
     };
     RunHandler([] { MainForm->OptionsButtonClick(); });
     EXPECT_EQ(ModalForms, std::vector<std::string>{"TOptions"});
     EXPECT_TRUE(Messages.empty());
-    EXPECT_EQ(MainForm->FProgPaths[1], "/typed/Pavo.exe");
-    EXPECT_TRUE(MainForm->FStartSel);
+    EXPECT_EQ(MainForm->Settings().FProgPaths[1], "/typed/Pavo.exe");
+    EXPECT_TRUE(MainForm->Settings().FStartSel);
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("SOFTWARE\\QXTools\\QXLM\\Paths", false));
     EXPECT_EQ(reg.ReadString("Pavo"), "/typed/Pavo.exe");
@@ -279,9 +283,216 @@ TEST_F(DialogKeys, FilePropertiesStaysOnEscAndReturnPressesOk)
         });
         return result;
     };
-    RunHandler([] { MainForm->FileProperties->trigger(); });
+    RunHandler([] { MainForm->ui->FileProperties->trigger(); });
     EXPECT_EQ(ModalForms, std::vector<std::string>{"TFilePropertiesForm"});
     EXPECT_EQ(result, QDialog::Accepted);
+}
+
+// Return presses the push button that has the focus; with the focus on another control the form's
+// default button, where it has one. The button drawn as the default is the one Return presses.
+struct ReturnCase {
+    std::string Focus;  // the control that has the focus
+    std::vector<std::string> Clicked;  // the push buttons that Return clicks
+};
+
+// What one Return does with the focus in the named control of form: the push buttons drawn as the
+// default before it, and those it clicks.
+struct ReturnResult {
+    std::vector<std::string> Defaults, Clicked;
+};
+
+ReturnResult PressReturnIn(QWidget* form, const std::string& name)
+{
+    auto* control = form->findChild<QWidget*>(ToQ(name));
+    if (!control) {
+        ADD_FAILURE() << "no control " << name;
+        return {};
+    }
+    // A control on a page of a tab control is reached with its page in sight.
+    for (QWidget* w = control; w && w != form; w = w->parentWidget())
+        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            pages->setCurrentWidget(w);
+    std::vector<std::pair<QPushButton*, std::unique_ptr<QSignalSpy>>> spies;
+    for (QPushButton* button : form->findChildren<QPushButton*>())
+        if (button->window() == form)
+            spies.emplace_back(button, std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    // The keys go to the active window, as a user's do.
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    control->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ReturnResult result;
+    for (auto& [button, spy] : spies)
+        if (button->isDefault())
+            result.Defaults.push_back(FromQ(button->objectName()));
+    // A pop-up menu that a button opens is closed again, as Esc would.
+    QTimer::singleShot(0, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QTest::keyClick(control, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    for (auto& [button, spy] : spies)
+        if (!spy->isEmpty())
+            result.Clicked.push_back(FromQ(button->objectName()));
+    return result;
+}
+
+// The default mark is where Return would press: on the focused push button, else on the default.
+std::vector<std::string> ExpectedDefaults(const ReturnCase& c, const std::string& defaultButton)
+{
+    if (c.Clicked.size() == 1 && c.Clicked[0] == c.Focus)
+        return c.Clicked;
+    return defaultButton.empty() ? std::vector<std::string>{} : std::vector<std::string>{defaultButton};
+}
+
+class ReturnKey : public ManagerTest {
+protected:
+    // Each case in its own modal run of the dialog, as the manager shows it.
+    void CheckDialog(QDialog* dialog, const std::string& defaultButton, const std::vector<ReturnCase>& cases)
+    {
+        for (const ReturnCase& c : cases) {
+            SCOPED_TRACE(dialog->metaObject()->className() + (": Return in " + c.Focus));
+            ReturnResult result;
+            QTimer::singleShot(0, dialog, [&] {
+                result = PressReturnIn(dialog, c.Focus);
+                if (dialog->isVisible())
+                    dialog->close();
+            });
+            dialog->exec();
+            EXPECT_EQ(result.Defaults, ExpectedDefaults(c, defaultButton)) << "the default mark";
+            EXPECT_EQ(result.Clicked, c.Clicked);
+        }
+    }
+};
+
+TEST_F(ReturnKey, PressesTheFocusedButtonOfTheMainWindowAndNothingElsewhere)
+{
+    Start();
+    Open(MakeSet("Keys.qxl", {TestRecord{}}));
+    MainForm->show();
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    const std::vector<ReturnCase> cases = {
+        {"Open", {"Open"}},
+        {"Refresh", {"Refresh"}},
+        {"Edit", {"Edit"}},
+        {"EditEtc", {"EditEtc"}},
+        {"Play", {"Play"}},
+        {"PlayEtc", {"PlayEtc"}},
+        {"MakeEXE", {"MakeEXE"}},
+        {"Help", {"Help"}},
+        {"OptionsButton", {"OptionsButton"}},
+        {"PropertiesButton", {"PropertiesButton"}},
+        {"lsLevels", {}},
+        {"InfoTabs", {}},
+        {"ExitButton", {"ExitButton"}},  // last: it closes the window
+    };
+    for (const ReturnCase& c : cases) {
+        SCOPED_TRACE("Return in " + c.Focus);
+        const ReturnResult result = PressReturnIn(MainForm, c.Focus);
+        EXPECT_EQ(result.Defaults, ExpectedDefaults(c, "")) << "the default mark";
+        EXPECT_EQ(result.Clicked, c.Clicked);
+    }
+    // What the buttons did, each once: "&Options", then the Options that the program path messages of
+    // "&Edit" and "&Play" offered, and "&Properties...".
+    EXPECT_EQ(ModalForms, (std::vector<std::string>{"TOptions", "TOptions", "TOptions", "TFilePropertiesForm"}));
+    EXPECT_FALSE(MainForm->isVisible()) << "E&xit closed the window";
+}
+
+TEST_F(ReturnKey, PressesTheFocusedButtonOfOptionsElseSave)
+{
+    Start();
+    CheckDialog(Options, "bSave",
+                {
+                    {"bBrowseQXEdit", {"bBrowseQXEdit"}},
+                    {"bBrowseQuibEdit", {"bBrowseQuibEdit"}},
+                    {"bBrowseQuibW", {"bBrowseQuibW"}},
+                    {"bBrowseQuibs", {"bBrowseQuibs"}},
+                    {"bBrowsePavo", {"bBrowsePavo"}},
+                    {"Options", {"bSave"}},  // the page control
+                    {"StartSel", {"bSave"}},
+                    {"ShowRenameDlg", {"bSave"}},
+                    {"QuibWDef", {"bSave"}},
+                    {"Pavo", {"bSave"}},
+                    {"bCancel", {"bCancel"}},
+                    {"bSave", {"bSave"}},
+                });
+    EXPECT_EQ(FileRequests.size(), 5u) << "each Browse... asked once";
+}
+
+TEST_F(ReturnKey, CancelInOptionsDropsTheEdits)
+{
+    Start();
+    QTimer::singleShot(0, Options, [] {
+        Options->ui->Pavo->setText("/typed/Pavo.exe");
+        EXPECT_EQ(PressReturnIn(Options, "bCancel").Clicked, std::vector<std::string>{"bCancel"});
+        if (Options->isVisible())
+            Options->close();
+    });
+    EXPECT_EQ(Options->exec(), QDialog::Rejected);
+    EXPECT_EQ(MainForm->Settings().FProgPaths[1], "");
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\QXTools\\QXLM\\Paths", false));
+    EXPECT_FALSE(reg.ValueExists("Pavo")) << "nothing was saved";
+}
+
+TEST_F(ReturnKey, PressesTheFocusedButtonOfFilePropertiesElseOk)
+{
+    Start();
+    FilePropertiesForm->Fill();
+    CheckDialog(FilePropertiesForm, "bOK",
+                {
+                    {"PropertyPages", {"bOK"}},
+                    {"Scores", {"bOK"}},
+                    {"Comments", {"bOK"}},
+                    {"bOK", {"bOK"}},
+                });
+}
+
+TEST_F(ReturnKey, PressesOnlyTheFocusedButtonOfNewExeDetails)
+{
+    Start();
+    CheckDialog(EXEStats, "",
+                {
+                    {"INIFile", {}},
+                    {"DATFile", {}},
+                    {"MaxLvl", {}},
+                    {"TranLvl", {}},
+                    {"Button2", {"Button2"}},
+                    {"Button1", {"Button1"}},
+                });
+    EXPECT_TRUE(EXEStats->FAccepted) << "the last Return pressed \"&OK\"";
+    // Having had the focus makes neither button the default one.
+    CheckDialog(EXEStats, "", {{"INIFile", {}}});
+}
+
+// Options, File Properties and New EXE Details have a caption with a close box only, at a fixed
+// size; the main window has a minimize box too, and no maximize box.
+TEST_F(Forms, TheFramesAskForTheirBoxesOnlyAtAFixedSize)
+{
+    Start();
+    const struct {
+        QWidget* Form;
+        bool Minimize;
+    } forms[] = {{MainForm, true}, {Options, false}, {FilePropertiesForm, false}, {EXEStats, false}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.Form->metaObject()->className());
+        const Qt::WindowFlags flags = f.Form->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), f.Minimize);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+        EXPECT_EQ(f.Form->minimumSize(), f.Form->maximumSize());
+        EXPECT_EQ(f.Form->minimumSize(), f.Form->size());
+        // Shown, the window keeps the frame it asked for.
+        f.Form->show();
+        EXPECT_EQ(f.Form->windowHandle()->flags() & ~Qt::WindowType_Mask, flags & ~Qt::WindowType_Mask);
+        EXPECT_EQ(f.Form->windowHandle()->minimumSize(), f.Form->windowHandle()->maximumSize());
+        f.Form->hide();
+    }
 }
 
 }  // namespace

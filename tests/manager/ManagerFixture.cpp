@@ -226,3 +226,15 @@ bool WaitForFile(const fs::path& path)
     }
     return false;
 }
+
+void ManagerTest::ChangeSettings(const std::function<void(TManagerSettings&)>& change)
+{
+    TManagerSettings settings = MainForm->Settings();
+    change(settings);
+    MainForm->SetSettings(settings);
+}
+
+void ManagerTest::SetProgramPath(int program, const std::string& path)
+{
+    ChangeSettings([&](TManagerSettings& settings) { settings.FProgPaths[size_t(program)] = path; });
+}

@@ -67,6 +67,14 @@ protected:
     bool Bold(QWidget* control) const;
     bool Italic(QWidget* control) const;
     std::vector<std::string> ListEntries() const;
+    // Changes the main window's settings, as a save of the Options dialog would.
+    void ChangeSettings(const std::function<void(TManagerSettings&)>& change);
+    template <class T, class V>
+    void SetOption(T TManagerSettings::*field, V value)
+    {
+        ChangeSettings([&](TManagerSettings& settings) { settings.*field = value; });
+    }
+    void SetProgramPath(int program, const std::string& path);
 
     fs::path Root, Dir, WinDir, ExeDir;
     std::vector<MessageRecord> Messages;

@@ -11,6 +11,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 
+#include <cerrno>
+
 namespace {
 
 TestRecord Level(uint16_t n, std::vector<TestField> fields, uint16_t time = 100, uint16_t quibs = 3)
@@ -29,7 +31,7 @@ protected:
     {
         ManagerTest::SetUp();
         Start();
-        MainForm->FShowRenameDlg = false;
+        SetOption(&TManagerSettings::FShowRenameDlg, false);
     }
     std::string LastMessage() const { return Messages.empty() ? "" : Messages.back().Text; }
 };
@@ -126,7 +128,38 @@ TEST_F(OpenSet, AMissingFileShowsFileNotFoundAndKeepsThePathForRefresh)
 {
     Open((Dir / "gone.qxl").string());
     EXPECT_EQ(LastMessage(), "File not found.");
-    EXPECT_EQ(MainForm->FCurrentFile, (Dir / "gone.qxl").string());
+    EXPECT_EQ(MainForm->CurrentFile(), (Dir / "gone.qxl").string());
+}
+
+// The reader takes the file whole, as it stands, or refuses it with the file error of the open.
+TEST_F(OpenSet, TheReaderTakesEachFileWholeOrRefusesIt)
+{
+    std::string large(6 << 20, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = char(i * 7 + i / 4099);
+    WriteFile(Dir / "large.qxl", large);
+    WriteFile(Dir / "empty.qxl", "");
+    WriteFile(Dir / "five.qxl", "\xAC\xAA\x02\x00\x01");
+    fs::create_directory(Dir / "folder.qxl");
+    const struct {
+        std::string Name;
+        std::string Bytes;  // what the reader holds
+        int Error;  // or the error it raises
+    } cases[] = {
+        {"large.qxl", large, 0},  {"empty.qxl", "", 0},       {"five.qxl", "\xAC\xAA\x02\x00\x01", 0},
+        {"gone.qxl", "", ENOENT}, {"folder.qxl", "", EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            TDatReader file((Dir / c.Name).string());
+            EXPECT_EQ(c.Error, 0) << "read without the file error";
+            ASSERT_EQ(file.Size(), c.Bytes.size());
+            EXPECT_TRUE(file.ReadBytes(file.Size()) == c.Bytes);
+            EXPECT_THROW(file.ReadByte(), EInOutError) << "nothing beyond the end";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.Code, c.Error);
+        }
+    }
 }
 
 TEST_F(OpenSet, ShowsProgressValuesAsTheLevelPanelsDo)
@@ -341,7 +374,7 @@ TEST_F(OpenSet, MarksTheTotalAgainstTheBoldTotal)
         fs::remove(WinDir / "QXScore.ini");
         WriteScores("t.qxl", {{"Current Score", total}});
         Open(MakeSet("t.qxl", {Level(1, {}), Level(2, {})}));
-        EXPECT_EQ(MainForm->FBoldTotal, 1600u);
+        EXPECT_EQ(MainForm->LevelSetInfo().FBoldTotal, 1600u);
         EXPECT_EQ(Bold(MainForm->ui->TotScore), style.first) << total;
         EXPECT_EQ(Italic(MainForm->ui->TotScore), style.second) << total;
     }
@@ -364,30 +397,30 @@ TEST_F(OpenSet, PrefersTheQxiInfoFileAndReadsTheSectionItsExtensionNames)
               "[Info]\nAuthor=Wrong\n");
     WriteFile(Dir / "i.bold", "[Info]\nAuthor=Cy\nDate=June\n");
     Open(MakeSet("i.qxl", {Level(1, {})}));
-    EXPECT_EQ(MainForm->FInfoFile, "i.qxi");
-    EXPECT_EQ(MainForm->FInfoAuthor, "Ann");
-    EXPECT_EQ(MainForm->FInfoVersion, "2");
-    EXPECT_EQ(MainForm->FInfoComments, "Hard");
-    EXPECT_EQ(MainForm->FBoldAuthor, "Bo");
-    EXPECT_EQ(MainForm->FBoldDate, "May");
+    EXPECT_EQ(MainForm->LevelSetInfo().FInfoFile, "i.qxi");
+    EXPECT_EQ(MainForm->LevelSetInfo().FInfoAuthor, "Ann");
+    EXPECT_EQ(MainForm->LevelSetInfo().FInfoVersion, "2");
+    EXPECT_EQ(MainForm->LevelSetInfo().FInfoComments, "Hard");
+    EXPECT_EQ(MainForm->LevelSetInfo().FBoldAuthor, "Bo");
+    EXPECT_EQ(MainForm->LevelSetInfo().FBoldDate, "May");
     fs::remove(Dir / "i.qxi");
     Open((Dir / "i.qxl").string());
-    EXPECT_EQ(MainForm->FInfoFile, "i.bold");
-    EXPECT_EQ(MainForm->FBoldAuthor, "Cy");
-    EXPECT_EQ(MainForm->FInfoAuthor, "Unknown");
-    EXPECT_EQ(MainForm->FInfoVersion, "N/A");
+    EXPECT_EQ(MainForm->LevelSetInfo().FInfoFile, "i.bold");
+    EXPECT_EQ(MainForm->LevelSetInfo().FBoldAuthor, "Cy");
+    EXPECT_EQ(MainForm->LevelSetInfo().FInfoAuthor, "Unknown");
+    EXPECT_EQ(MainForm->LevelSetInfo().FInfoVersion, "N/A");
     fs::remove(Dir / "i.bold");
     Open((Dir / "i.qxl").string());
-    EXPECT_EQ(MainForm->FInfoFile, "(None Found)");
+    EXPECT_EQ(MainForm->LevelSetInfo().FInfoFile, "(None Found)");
     EXPECT_FALSE(CurrentLevelSet.HasInfo);
-    EXPECT_EQ(MainForm->FBoldAuthor, "Cy");  // the texts keep their values without an info file
+    EXPECT_EQ(MainForm->LevelSetInfo().FBoldAuthor, "Cy");  // the texts keep their values without an info file
 }
 
 TEST_F(OpenSet, ASetWithoutExtensionLooksForItsFullPathPlusTheInfoExtension)
 {
     WriteFile(Dir / "plain.qxi", "[FileInfo]\nAuthor=Di\n");
     Open(MakeSet("plain", {Level(1, {})}));
-    EXPECT_EQ(MainForm->FInfoFile, "plain.qxi");
+    EXPECT_EQ(MainForm->LevelSetInfo().FInfoFile, "plain.qxi");
 }
 
 TEST_F(OpenSet, ReadsASetMadeByTheLevelCompiler)
@@ -424,7 +457,7 @@ TEST_F(QxlOffer, AsksWithTheSixLinesAndYesRenames)
     EXPECT_EQ(Messages[0].Text.rfind("NOTE: You can rename this .dat file to .qxl.", 0), 0u);
     EXPECT_FALSE(fs::exists(dat));
     EXPECT_TRUE(fs::exists(Dir / "Set.qxl"));
-    EXPECT_EQ(MainForm->FCurrentFile, (Dir / "Set.qxl").string());
+    EXPECT_EQ(MainForm->CurrentFile(), (Dir / "Set.qxl").string());
     EXPECT_EQ(ListEntries().size(), 1u);
 }
 
@@ -434,13 +467,13 @@ TEST_F(QxlOffer, NoCopiesAndCancelChangesNothing)
     Answers = {mrCancel};
     Open(dat);
     EXPECT_FALSE(fs::exists(Dir / "c.qxl"));
-    EXPECT_EQ(MainForm->FCurrentFile, dat);
+    EXPECT_EQ(MainForm->CurrentFile(), dat);
     EXPECT_EQ(ListEntries().size(), 1u);
     Answers = {mrNo};
     Open(dat);
     EXPECT_TRUE(fs::exists(dat));
     EXPECT_EQ(ReadFile(Dir / "c.qxl"), ReadFile(dat));
-    EXPECT_EQ(MainForm->FCurrentFile, (Dir / "c.qxl").string());
+    EXPECT_EQ(MainForm->CurrentFile(), (Dir / "c.qxl").string());
 }
 
 TEST_F(QxlOffer, NeverReplacesAnExistingQxlAndReadsIt)
@@ -454,7 +487,7 @@ TEST_F(QxlOffer, NeverReplacesAnExistingQxlAndReadsIt)
             Open(dat);
             EXPECT_TRUE(fs::exists(dat)) << name;
             EXPECT_EQ(ReadFile(Dir / name), existing) << name;
-            EXPECT_EQ(MainForm->FCurrentFile, (Dir / name).string());
+            EXPECT_EQ(MainForm->CurrentFile(), (Dir / name).string());
             EXPECT_EQ(ListEntries(), (std::vector<std::string>{"1 - Old", "2 - Older"})) << name;
         }
         fs::remove(Dir / name);
@@ -475,9 +508,9 @@ TEST_F(QxlOffer, AFolderAtTheNewNameIsRefusedAsAccessDenied)
 
 TEST_F(QxlOffer, IsNotMadeWhenSwitchedOffOrForOtherExtensions)
 {
-    MainForm->FShowRenameDlg = false;
+    SetOption(&TManagerSettings::FShowRenameDlg, false);
     Open(MakeSet("off.dat", {TestRecord{}}));
-    MainForm->FShowRenameDlg = true;
+    SetOption(&TManagerSettings::FShowRenameDlg, true);
     Open(MakeSet("other.lev", {TestRecord{}}));
     EXPECT_TRUE(Messages.empty());
 }
@@ -583,7 +616,7 @@ TEST_F(CommandLine, AnInfoFileOpensTheSetOfItsBaseNamePreferringQxl)
     WriteFile(Dir / "pair.qxi", "[FileInfo]\n");
     WriteFile(Dir / "lone.bold", "[Info]\n");
     Start({(Dir / "pair.qxi").string()});
-    EXPECT_EQ(MainForm->FCurrentFile, (Dir / "pair.qxl").string());
+    EXPECT_EQ(MainForm->CurrentFile(), (Dir / "pair.qxl").string());
     EXPECT_EQ(ListEntries(), (std::vector<std::string>{"1 - qxl"}));
     DestroyApplicationForms();
     Start({(Dir / "lone.bold").string()});
@@ -598,7 +631,7 @@ TEST_F(CommandLine, NamesMatchWithoutRegardToCase)
     for (const char* typed : {"mixed.qxl", "mixed.qxi"}) {
         Start({(Dir / typed).string()});
         EXPECT_TRUE(Messages.empty()) << typed;
-        EXPECT_EQ(MainForm->FCurrentFile, (Dir / "Mixed.QXL").string()) << typed;
+        EXPECT_EQ(MainForm->CurrentFile(), (Dir / "Mixed.QXL").string()) << typed;
         EXPECT_EQ(ListEntries(), (std::vector<std::string>{"1 - mixed"})) << typed;
         DestroyApplicationForms();
     }

@@ -76,7 +76,7 @@ protected:
 TEST_F(OptionsTest, FirstStartHasTheDefaultsAndCreatesBothKeys)
 {
     Start();
-    const TMainForm& m = *MainForm;
+    const TManagerSettings& m = MainForm->Settings();
     EXPECT_EQ(m.FDefEditor, 2);
     EXPECT_EQ(m.FDefPlayer, 0);
     EXPECT_FALSE(m.FStartSel);
@@ -85,10 +85,10 @@ TEST_F(OptionsTest, FirstStartHasTheDefaultsAndCreatesBothKeys)
     TRegistry reg;
     EXPECT_TRUE(reg.OpenKey(std::string(Key) + "\\Paths", false));
     EXPECT_TRUE(reg.OpenKey(std::string(Key) + "\\Options", false));
-    EXPECT_TRUE(SameImage(m.ui->Play->icon(), m.ProgImages[0]));
-    EXPECT_TRUE(SameImage(m.ui->Edit->icon(), m.ProgImages[2]));
-    EXPECT_EQ(BoldItem(m.PlayModes), 0);
-    EXPECT_EQ(BoldItem(m.EditModes), 0);
+    EXPECT_TRUE(SameImage(MainForm->ui->Play->icon(), MainForm->ProgImages[0]));
+    EXPECT_TRUE(SameImage(MainForm->ui->Edit->icon(), MainForm->ProgImages[2]));
+    EXPECT_EQ(BoldItem(MainForm->ui->PlayModes), 0);
+    EXPECT_EQ(BoldItem(MainForm->ui->EditModes), 0);
 }
 
 TEST_F(OptionsTest, APathTypedWithLettersBeyondAsciiNamesThatFile)
@@ -99,8 +99,8 @@ TEST_F(OptionsTest, APathTypedWithLettersBeyondAsciiNamesThatFile)
     Start();
     SaveWith([&folder](Ui::TOptions& ui) { ui.Quibs->setText(QString::fromUtf8(folder + "/Quibs.exe")); });
     EXPECT_TRUE(Messages.empty());
-    EXPECT_EQ(MainForm->FProgPaths[0], folder + "/Quibs.exe");
-    EXPECT_TRUE(fs::exists(MainForm->FProgPaths[0])) << "the path names the file that was typed";
+    EXPECT_EQ(MainForm->Settings().FProgPaths[0], folder + "/Quibs.exe");
+    EXPECT_TRUE(fs::exists(MainForm->Settings().FProgPaths[0])) << "the path names the file that was typed";
 }
 
 TEST_F(OptionsTest, SaveWritesEveryValueAndTheNextStartReadsThemBack)
@@ -133,12 +133,12 @@ TEST_F(OptionsTest, SaveWritesEveryValueAndTheNextStartReadsThemBack)
     }
     EXPECT_TRUE(SameImage(MainForm->ui->Edit->icon(), MainForm->ProgImages[4]));
     EXPECT_TRUE(SameImage(MainForm->ui->Play->icon(), MainForm->ProgImages[1]));
-    EXPECT_EQ(BoldItem(MainForm->EditModes), 2);
-    EXPECT_EQ(BoldItem(MainForm->PlayModes), 1);
+    EXPECT_EQ(BoldItem(MainForm->ui->EditModes), 2);
+    EXPECT_EQ(BoldItem(MainForm->ui->PlayModes), 1);
 
     DestroyApplicationForms();
     Start();
-    const TMainForm& m = *MainForm;
+    const TManagerSettings& m = MainForm->Settings();
     EXPECT_EQ(m.FProgPaths, (std::array<std::string, 5>{"/games/Quibs.exe", "/pavo/Pavo.exe", "/ed/QXEdit.exe", "",
                                                         "/w s/QuibW.exe"}));
     EXPECT_EQ(m.FDefEditor, 4);
@@ -150,7 +150,7 @@ TEST_F(OptionsTest, SaveWritesEveryValueAndTheNextStartReadsThemBack)
 TEST_F(OptionsTest, EveryShowingStartsOnGeneralWithTheFieldsAndCancelDiscardsEdits)
 {
     Start();
-    MainForm->FProgPaths[1] = "/found/Pavo.exe";  // as the program path step fills it in
+    SetProgramPath(1, "/found/Pavo.exe");  // as the program path step fills it in
     OnModal = [](QWidget* form) {
         auto* options = static_cast<TOptions*>(form);
         options->show();
@@ -167,8 +167,8 @@ TEST_F(OptionsTest, EveryShowingStartsOnGeneralWithTheFieldsAndCancelDiscardsEdi
     RunHandler([] { MainForm->OptionsButtonClick(); });
     RunHandler([] { MainForm->OptionsButtonClick(); });
     EXPECT_EQ(ModalForms, (std::vector<std::string>{"TOptions", "TOptions"}));
-    EXPECT_EQ(MainForm->FProgPaths[1], "/found/Pavo.exe");
-    EXPECT_FALSE(MainForm->FStartSel);
+    EXPECT_EQ(MainForm->Settings().FProgPaths[1], "/found/Pavo.exe");
+    EXPECT_FALSE(MainForm->Settings().FStartSel);
 }
 
 TEST_F(OptionsTest, AFailedFirstWriteChangesNoFieldAndKeepsTheDialogOpen)
@@ -194,8 +194,8 @@ TEST_F(OptionsTest, AFailedFirstWriteChangesNoFieldAndKeepsTheDialogOpen)
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Text, "Failed to set data for 'Quibs'");
-    EXPECT_EQ(MainForm->FProgPaths[0], "");
-    EXPECT_FALSE(MainForm->FStartSel);
+    EXPECT_EQ(MainForm->Settings().FProgPaths[0], "");
+    EXPECT_FALSE(MainForm->Settings().FStartSel);
 }
 
 TEST_F(OptionsTest, StoredValuesOfTheWrongTypeEndTheReadingAtThatValue)
@@ -210,8 +210,8 @@ TEST_F(OptionsTest, StoredValuesOfTheWrongTypeEndTheReadingAtThatValue)
     Start();
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Text, "Invalid data type for 'StartSel'");  // "'" sorts before "."
-    EXPECT_EQ(MainForm->FDefPlayer, 1);
-    EXPECT_TRUE(MainForm->FEditSel);  // not read yet: keeps its default
+    EXPECT_EQ(MainForm->Settings().FDefPlayer, 1);
+    EXPECT_TRUE(MainForm->Settings().FEditSel);  // not read yet: keeps its default
     ASSERT_NE(Options, nullptr);
 }
 
@@ -224,8 +224,8 @@ TEST_F(OptionsTest, UnknownDefaultsCountAsTheFirstPlayerAndEditor)
         reg.WriteInteger("DefPlayer", -1);
     }
     Start();
-    EXPECT_EQ(MainForm->FDefEditor, 2);
-    EXPECT_EQ(MainForm->FDefPlayer, 0);
+    EXPECT_EQ(MainForm->Settings().FDefEditor, 2);
+    EXPECT_EQ(MainForm->Settings().FDefPlayer, 0);
 }
 
 TEST_F(OptionsTest, AnUnknownEditorCountsAsTheFirstEvenWhenTheNextValueEndsTheReading)
@@ -239,8 +239,8 @@ TEST_F(OptionsTest, AnUnknownEditorCountsAsTheFirstEvenWhenTheNextValueEndsTheRe
     Start();
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Text, "Invalid data type for 'DefPlayer'");
-    EXPECT_EQ(MainForm->FDefEditor, 2);
-    EXPECT_EQ(MainForm->FDefPlayer, 0);
+    EXPECT_EQ(MainForm->Settings().FDefEditor, 2);
+    EXPECT_EQ(MainForm->Settings().FDefPlayer, 0);
 }
 
 }  // namespace

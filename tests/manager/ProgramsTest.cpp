@@ -84,8 +84,8 @@ protected:
         WriteFile(Game, ScriptProgram());
         fs::permissions(Game, fs::perms::owner_all);
         Start();
-        MainForm->FShowRenameDlg = false;
-        MainForm->FProgPaths[progNQ] = Game.string();
+        SetOption(&TManagerSettings::FShowRenameDlg, false);
+        SetProgramPath(progNQ, Game.string());
         TestRecord a, b, c;
         a.Number = 1;
         b.Number = 2;
@@ -129,7 +129,7 @@ TEST_F(StartTest, PlayCopyHoldsTheSetAndTheBindingBytesAndStartsInTheGamesFolder
     ASSERT_TRUE(WaitForFile(GameDir / "args.txt"));
     EXPECT_EQ(Lines(ReadFile(GameDir / "args.txt")), std::vector<std::string>{});
     EXPECT_EQ(Lines(ReadFile(GameDir / "cwd.txt")), std::vector<std::string>{fs::canonical(GameDir).string()});
-    EXPECT_EQ(MainForm->FCurrentFile, Set);
+    EXPECT_EQ(MainForm->CurrentFile(), Set);
     EXPECT_EQ(ScoreValue("A Level Set Name", "Current Level"), "<absent>");  // start at selected is off
 }
 
@@ -146,7 +146,7 @@ TEST_F(StartTest, ShortSectionNamesAreFilledWithZeroBytes)
 TEST_F(StartTest, StartAtSelectedLevelWritesTheVisitAndCurrentLevelByPosition)
 {
     WriteScores("A Level Set Name", {{"Level2", "BPASS,100,1500"}});
-    MainForm->FStartSel = true;
+    SetOption(&TManagerSettings::FStartSel, true);
     for (int row : {2, 1}) {
         Select(row);
         Play();
@@ -164,7 +164,7 @@ TEST_F(StartTest, StartAtSelectedLevelWritesTheVisitAndCurrentLevelByPosition)
 
 TEST_F(StartTest, StartAtSelectedLevelWithNothingSelectedWritesNothing)
 {
-    MainForm->FStartSel = true;
+    SetOption(&TManagerSettings::FStartSel, true);
     SelectNoLevel();
     Play();
     EXPECT_FALSE(fs::exists(WinDir / "QXScore.ini"));
@@ -181,7 +181,7 @@ TEST_F(StartTest, AFailedCopyIsReportedAndNothingIsStarted)
     EXPECT_FALSE(fs::exists(GameDir / "QXTemp.exe"));
     fs::remove(GameDir / "QXT_Data");
     // A score file that cannot take the keys: nothing is started either.
-    MainForm->FStartSel = true;
+    SetOption(&TManagerSettings::FStartSel, true);
     Select(0);
     fs::create_directories(WinDir / "QXScore.ini");
     Messages.clear();
@@ -196,7 +196,7 @@ TEST_F(StartTest, ScoreFileValuesNeverCarryLineBreaksAndUnwritableSectionsStartN
     TestRecord r;
     r.Fields = {Scrambled("AB\r\nLevel9=X")};
     Open(MakeSet("breaks.qxl", {r}));
-    MainForm->FStartSel = true;
+    SetOption(&TManagerSettings::FStartSel, true);
     Select(0);
     Play();
     ASSERT_TRUE(Messages.empty());
@@ -224,12 +224,12 @@ TEST_F(StartTest, PlayingTheCopysOwnDataFileDoesNotCopyItOntoItself)
 
 TEST_F(StartTest, AMissingProgramFallsBackToTheManagersFolderThenAsks)
 {
-    MainForm->FProgPaths[progNQ] = (Root / "nowhere" / "Quibs.exe").string();
+    SetProgramPath(progNQ, (Root / "nowhere" / "Quibs.exe").string());
     WriteFile(ExeDir / "Quibs.exe", ScriptProgram());
     fs::permissions(ExeDir / "Quibs.exe", fs::perms::owner_all);
     Play();
     EXPECT_TRUE(Messages.empty());
-    EXPECT_EQ(MainForm->FProgPaths[progNQ], (ExeDir / "Quibs.exe").string());
+    EXPECT_EQ(MainForm->Settings().FProgPaths[progNQ], (ExeDir / "Quibs.exe").string());
     EXPECT_TRUE(fs::exists(ExeDir / "QXTemp.exe"));
 
     struct Case {
@@ -239,11 +239,12 @@ TEST_F(StartTest, AMissingProgramFallsBackToTheManagersFolderThenAsks)
         size_t optionsShown;
     };
     const Case cases[] = {
-        {MainForm->PV, mrCancel, "Pavo path is invalid. Click OK to go tooptions and set your Pavo path", 0},
-        {MainForm->QXEdit, mrOk, "QXEdit path is invalid. Click OK to go tooptions and set your QXEdit path", 1},
-        {MainForm->QuibEdit, mrCancel,
+        {MainForm->ui->PV, mrCancel, "Pavo path is invalid. Click OK to go tooptions and set your Pavo path", 0},
+        {MainForm->ui->QXEdit, mrOk, "QXEdit path is invalid. Click OK to go tooptions and set your QXEdit path",
+         1},
+        {MainForm->ui->QuibEdit, mrCancel,
          "QuibEdit path is invalid. Click OK to go tooptions and set your QuibEdit path", 0},
-        {MainForm->Wkshp, mrCancel,
+        {MainForm->ui->Wkshp, mrCancel,
          "Quibs Workshop path is invalid. Click OK to go tooptions and set your Quibs Workshop path", 0},
     };
     for (const Case& c : cases) {
@@ -257,7 +258,7 @@ TEST_F(StartTest, AMissingProgramFallsBackToTheManagersFolderThenAsks)
         EXPECT_EQ(ModalForms.size(), c.optionsShown);
     }
     fs::remove(ExeDir / "Quibs.exe");
-    MainForm->FProgPaths[progNQ].clear();
+    SetProgramPath(progNQ, "");
     Messages.clear();
     Play();
     ASSERT_EQ(Messages.size(), 1u);
@@ -270,9 +271,9 @@ TEST_F(StartTest, OutsideProgramsGetTheSetPathAsOneArgument)
     fs::create_directories(pavo.parent_path());
     WriteFile(pavo, ScriptProgram());
     fs::permissions(pavo, fs::perms::owner_all);
-    MainForm->FProgPaths[progPV] = pavo.string();
-    MainForm->FDefPlayer = 1;
-    MainForm->FDblClickSel = true;
+    SetProgramPath(progPV, pavo.string());
+    SetOption(&TManagerSettings::FDefPlayer, 1);
+    SetOption(&TManagerSettings::FDblClickSel, true);
     DoubleClick(1);  // plays at the clicked level, whatever StartSel says
     EXPECT_EQ(Field(MainForm->ui->Name), "B");  // its first click showed it
     ASSERT_TRUE(WaitForFile(pavo.parent_path() / "args.txt"));
@@ -280,15 +281,15 @@ TEST_F(StartTest, OutsideProgramsGetTheSetPathAsOneArgument)
     EXPECT_EQ(Lines(ReadFile(pavo.parent_path() / "args.txt")),
               (std::vector<std::string>{"-D", folder, "-L", folder, "-R", folder + "/res", "-S", folder, Set, "-p",
                                         "2"}));
-    EXPECT_FALSE(MainForm->FStartSel);
+    EXPECT_FALSE(MainForm->Settings().FStartSel);
 }
 
 TEST_F(StartTest, DoubleClickDoesNothingWhenSwitchedOffOrWithoutSelection)
 {
-    MainForm->FDblClickSel = false;
+    SetOption(&TManagerSettings::FDblClickSel, false);
     Select(0);
     RunHandler([] { MainForm->lsLevelsDblClick(); });
-    MainForm->FDblClickSel = true;
+    SetOption(&TManagerSettings::FDblClickSel, true);
     SelectNoLevel();
     RunHandler([] { MainForm->lsLevelsDblClick(); });
     EXPECT_FALSE(fs::exists(GameDir / "QXTemp.exe"));

@@ -38,7 +38,7 @@ protected:
             dialog->hide();
             return 1;
         };
-        RunHandler([] { MainForm->FileProperties->trigger(); });
+        RunHandler([] { MainForm->ui->FileProperties->trigger(); });
     }
     Ui::TFilePropertiesForm* Shown = nullptr;
     std::vector<std::vector<std::string>> Rows, BoldRows;
@@ -87,7 +87,7 @@ TEST_F(Properties, ListsEveryLevelAgainstItsBoldTime)
     std::vector<TestRecord> records(5);
     for (int i = 0; i < 5; ++i) records[size_t(i)].Number = uint16_t(i + 1);
     Start();
-    MainForm->FShowRenameDlg = false;
+    SetOption(&TManagerSettings::FShowRenameDlg, false);
     Open(MakeSet("p.qxl", records));
     Show();
     EXPECT_EQ(Field(Shown->DATFileName), "p.qxl");
@@ -120,7 +120,7 @@ TEST_F(Properties, WithoutInfoHidesTheBoldColumnAndPageAndRowsAreFreshEachTime)
 {
     WriteScores("n.qxl", {{"Level1", "A,0,0"}});
     Start();
-    MainForm->FShowRenameDlg = false;
+    SetOption(&TManagerSettings::FShowRenameDlg, false);
     Open(MakeSet("n.qxl", {TestRecord{}}));
     Show();
     Show();
