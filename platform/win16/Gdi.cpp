@@ -649,25 +649,33 @@ QImage DibToImage(const BITMAPINFO* info, const void* bits, int* bitsPixel)
     QImage img(w, ht, QImage::Format_RGB32);
     const auto* colors = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + h.biSize);
     int ncolors = bpp <= 8 ? int(h.biClrUsed ? h.biClrUsed : (1u << bpp)) : 0;
+    // The colour table as pixels; indexes past its end are black.
+    uint32_t palette[256];
+    for (int i = 0; i < 256; ++i) {
+        const RGBQUAD q = i < ncolors ? colors[i] : RGBQUAD{0, 0, 0, 0};
+        palette[i] = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    }
     int stride = ((w * bpp + 31) / 32) * 4;
     const auto* p = static_cast<const uint8_t*>(bits);
     for (int row = 0; row < ht; ++row) {
         const uint8_t* s = p + size_t(row) * size_t(stride);
         int y = h.biHeight > 0 ? ht - 1 - row : row;
         auto* out = reinterpret_cast<uint32_t*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            uint32_t c;
-            if (bpp <= 8) {
-                int idx = bpp == 8   ? s[x]
-                          : bpp == 4 ? ((s[x / 2] >> (x % 2 ? 0 : 4)) & 15)
-                                     : ((s[x / 8] >> (7 - x % 8)) & 1);
-                const RGBQUAD q = idx < ncolors ? colors[idx] : RGBQUAD{0, 0, 0, 0};
-                c = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
-            } else {
+        switch (bpp) {
+        case 8:
+            for (int x = 0; x < w; ++x) out[x] = palette[s[x]];
+            break;
+        case 4:
+            for (int x = 0; x < w; ++x) out[x] = palette[(s[x / 2] >> (x % 2 ? 0 : 4)) & 15];
+            break;
+        case 1:
+            for (int x = 0; x < w; ++x) out[x] = palette[(s[x / 8] >> (7 - x % 8)) & 1];
+            break;
+        default:
+            for (int x = 0; x < w; ++x) {
                 const uint8_t* px = s + x * (bpp / 8);
-                c = qRgb(px[2], px[1], px[0]);
+                out[x] = qRgb(px[2], px[1], px[0]);
             }
-            out[x] = c;
         }
     }
     return img;
