@@ -19,5 +19,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int showCommand)
 }
 
 #ifndef QX_NO_MAIN
-int main(int argc, char** argv) { return RunWinMain(argc, argv, WinMain); }
+// The multimedia library is opened, and its device set up, while the window comes up.
+int main(int argc, char** argv) { return RunWinMain(argc, argv, WinMain, {"MMSYSTEM.DLL"}); }
 #endif

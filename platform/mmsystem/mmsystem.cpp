@@ -455,4 +455,8 @@ UINT midiOutGetNumDevs() { return EnsureAudio() && A().midi ? 1 : 0; }
 
 UINT waveOutGetNumDevs() { return EnsureAudio() ? 1 : 0; }
 
+// The program's windowing layer runs this on its loading thread while the first window is made,
+// so the device is open by the time the program asks for the counts.
+void ModuleStartup() { EnsureAudio(); }
+
 }  // extern "C"

@@ -106,6 +106,8 @@ MCIERROR mciSendCommand(MCIDEVICEID deviceId, UINT message, DWORD flags, void* p
 BOOL mciGetErrorString(MCIERROR error, LPSTR buffer, UINT size);
 UINT midiOutGetNumDevs();
 UINT waveOutGetNumDevs();
+// The library's own set-up (the audio device): run early by the loader of the windowing layer.
+void ModuleStartup();
 }
 
 using SndPlaySoundProc = BOOL (*)(LPCSTR, UINT);

@@ -76,6 +76,9 @@ void EnsureApp()
     static char* argv[] = {name, nullptr};
     if (S().scripted && !getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The menu bar is the window's own, as on the platform, never a desktop's global one (asking
+    // the session bus for one also costs the start several milliseconds).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     static QApplication* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
     // The plain look of the platform these programs come from (Style.cpp).
@@ -200,10 +203,11 @@ void InflateRect(RECT* r, int dx, int dy)
 
 // ---------------------------------------------------------------------------------------------
 // Entry.
-int RunWinMain(int argc, char** argv, WINMAINPROC winMain)
+int RunWinMain(int argc, char** argv, WINMAINPROC winMain, std::initializer_list<LPCSTR> preload)
 {
     if (!ScriptFromEnvironment() || !DisplayFromEnvironment())
         return 2;
+    PreloadModules(std::vector<std::string>(preload.begin(), preload.end()));
     EnsureApp();
     if (!S().instance)
         S().instance = NewHandle(Kind::Instance);
@@ -217,5 +221,7 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain)
     int show = SW_SHOWNORMAL;
     if (const char* s = getenv("QX_SHOW_COMMAND"))
         show = atoi(s);
-    return winMain(S().instance, 0, cmd.data(), show);
+    int code = winMain(S().instance, 0, cmd.data(), show);
+    JoinModulePreload();
+    return code;
 }

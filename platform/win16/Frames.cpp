@@ -44,6 +44,21 @@ namespace {
 #endif
 }
 
+}  // namespace
+
+// The window's requests go to the display now, as ShowWindow shows a window at once; the toolkit
+// would send them only when its loop next runs, after the program has gone on to its first paint.
+void SendToDisplay()
+{
+#if defined(QX_HAVE_XCB) && QT_CONFIG(xcb)
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (xcb_connection_t* c = x11 ? x11->connection() : nullptr)
+        xcb_flush(c);
+#endif
+}
+
+namespace {
+
 // Before the window is mapped: its size fixed to what it shows, and the frame told to the window
 // manager after the toolkit has told its own.
 class ModalFrame : public QObject {

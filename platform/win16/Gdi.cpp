@@ -649,25 +649,33 @@ QImage DibToImage(const BITMAPINFO* info, const void* bits, int* bitsPixel)
     QImage img(w, ht, QImage::Format_RGB32);
     const auto* colors = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + h.biSize);
     int ncolors = bpp <= 8 ? int(h.biClrUsed ? h.biClrUsed : (1u << bpp)) : 0;
+    // The colour table as pixels; indexes past its end are black.
+    uint32_t palette[256];
+    for (int i = 0; i < 256; ++i) {
+        const RGBQUAD q = i < ncolors ? colors[i] : RGBQUAD{0, 0, 0, 0};
+        palette[i] = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    }
     int stride = ((w * bpp + 31) / 32) * 4;
     const auto* p = static_cast<const uint8_t*>(bits);
     for (int row = 0; row < ht; ++row) {
         const uint8_t* s = p + size_t(row) * size_t(stride);
         int y = h.biHeight > 0 ? ht - 1 - row : row;
         auto* out = reinterpret_cast<uint32_t*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            uint32_t c;
-            if (bpp <= 8) {
-                int idx = bpp == 8   ? s[x]
-                          : bpp == 4 ? ((s[x / 2] >> (x % 2 ? 0 : 4)) & 15)
-                                     : ((s[x / 8] >> (7 - x % 8)) & 1);
-                const RGBQUAD q = idx < ncolors ? colors[idx] : RGBQUAD{0, 0, 0, 0};
-                c = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
-            } else {
+        switch (bpp) {
+        case 8:
+            for (int x = 0; x < w; ++x) out[x] = palette[s[x]];
+            break;
+        case 4:
+            for (int x = 0; x < w; ++x) out[x] = palette[(s[x / 2] >> (x % 2 ? 0 : 4)) & 15];
+            break;
+        case 1:
+            for (int x = 0; x < w; ++x) out[x] = palette[(s[x / 8] >> (7 - x % 8)) & 1];
+            break;
+        default:
+            for (int x = 0; x < w; ++x) {
                 const uint8_t* px = s + x * (bpp / 8);
-                c = qRgb(px[2], px[1], px[0]);
+                out[x] = qRgb(px[2], px[1], px[0]);
             }
-            out[x] = c;
         }
     }
     return img;
@@ -1116,6 +1124,45 @@ HBITMAP LoadBitmap(HINSTANCE, LPCSTR name)
     return NewObj(Kind::Bitmap, o);
 }
 
+// An icon file's first picture: a device-independent bitmap whose header counts the colour rows
+// and the mask rows together, then the colour rows, then the mask (1 = transparent).
+static QImage IconFileToImage(const void* data, size_t size)
+{
+    auto* p = static_cast<const uint8_t*>(data);
+    auto le = [p](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = v << 8 | p[at + size_t(i)];
+        return v;
+    };
+    if (!data || size < 6 + 16 || le(0, 2) != 0 || le(2, 2) != 1 || le(4, 2) < 1)
+        return {};
+    uint32_t at = le(18, 4), length = le(14, 4);
+    if (at >= size || length > size - at || length < 40)
+        return {};
+    std::vector<uint8_t> dib(p + at, p + at + length);
+    auto* info = reinterpret_cast<BITMAPINFO*>(dib.data());
+    BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biSize != 40 || h.biWidth <= 0 || h.biWidth > 256 || h.biHeight <= 0 || h.biHeight > 512 ||
+        h.biHeight % 2 != 0 || h.biBitCount > 8)
+        return {};
+    int w = int(h.biWidth), ht = int(h.biHeight) / 2;
+    size_t colours = h.biClrUsed ? h.biClrUsed : size_t(1) << h.biBitCount;
+    size_t colourRow = size_t((w * h.biBitCount + 31) / 32) * 4, maskRow = size_t((w + 31) / 32) * 4;
+    size_t bitsAt = 40 + 4 * colours, maskAt = bitsAt + colourRow * size_t(ht);
+    if (colours > 256 || maskAt + maskRow * size_t(ht) > dib.size())
+        return {};
+    h.biHeight = ht;
+    QImage image = DibToImage(info, dib.data() + bitsAt, nullptr).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const uint8_t* mask = dib.data() + maskAt + maskRow * size_t(ht - 1 - y);
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            if (mask[x / 8] >> (7 - x % 8) & 1)
+                line[x] = 0;
+    }
+    return image;
+}
+
 HICON LoadIcon(HINSTANCE instance, LPCSTR name)
 {
     if (!instance)
@@ -1131,7 +1178,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name)
     GdiObj o;
     o.image = BmpFileToImage(r->data, r->size, &o.bitsPixel);
     if (o.image.isNull())
-        o.image = QImage::fromData(static_cast<const uchar*>(r->data), int(r->size));
+        o.image = IconFileToImage(r->data, r->size);
     Objs()[h] = o;
     Objs()[h].kind = Kind::Icon;
     return h;

@@ -181,6 +181,9 @@ QString FromCp(const char* s, int n = -1);
 std::string ToCp(const QString& s);
 char UpperCp(char c);
 std::string Lower(const char* s);  // ASCII letters folded: class and module names
+// Modules.cpp: the loading thread that RunWinMain starts, and the wait for it.
+void PreloadModules(std::vector<std::string> names);
+void JoinModulePreload();
 
 // Drawing.
 QImage* WindowImage(Window* w);
@@ -233,6 +236,7 @@ void SetTopTitle(Window* w);
 // The modal frame of dialogs and boxes (Frames.cpp): caption, system menu, the close box when
 // closeBox, fixed size, no minimize or maximize box.
 void SetModalFrame(QWidget* top, bool closeBox);
+void SendToDisplay();  // what the toolkit has asked of the display goes out now
 void ActivateTop(Window* w);
 void EnterMenuMode(Window* w);  // the menu bar takes the keyboard, as after Alt alone
 void WatchKeyboard();  // every key event of the program's widgets reaches the key state

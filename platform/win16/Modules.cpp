@@ -1,9 +1,11 @@
 // Modules loaded at run time, by name, from the program's folder.
 #include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "Internal.h"
 
@@ -24,35 +26,90 @@ static std::string ProgramDir()
     return ec ? std::string(".") : p.parent_path().string();
 }
 
+// The files a module name stands for, in the order they are tried.
+static std::vector<std::string> ModuleFiles(const std::string& name)
+{
+    if (name.find('/') != std::string::npos)
+        return {name};
+    std::string base = Lower(name.c_str());
+    if (auto dot = base.rfind('.'); dot != std::string::npos)
+        base.resize(dot);
+    std::vector<std::string> files;
+    for (const std::string& dir : {ProgramDir(), std::string(".")}) {
+        files.push_back(dir + "/lib" + base + ".so");
+        files.push_back(dir + "/" + base + ".so");
+    }
+    return files;
+}
+
+static void* OpenModule(const std::string& name)
+{
+    for (const std::string& file : ModuleFiles(name))
+        if (void* lib = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL))
+            return lib;
+    return nullptr;
+}
+
+// The preloading thread: it reads the font configuration, then opens the modules the program
+// will load and runs their set-up (ModuleStartup, where a module exports it), while the toolkit
+// connects to the display and the program makes its first window. Every LoadLibrary waits for it,
+// so a module is only used once its set-up is over; the thread's own handles stay open, so a later
+// load finds the module in memory.
+namespace {
+struct Preloading {
+    std::thread thread;
+    std::vector<void*> modules;
+    void Join()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    ~Preloading() { Join(); }
+};
+Preloading& Preload()
+{
+    static Preloading p;
+    return p;
+}
+}  // namespace
+
+void w16::PreloadModules(std::vector<std::string> names)
+{
+    Preloading& p = Preload();
+    if (p.thread.joinable())
+        return;
+    p.thread = std::thread([names = std::move(names), &p] {
+        // The toolkit reads the same configuration when it first lays out text; fontconfig keeps
+        // one, whichever thread reads it first.
+        FcInit();
+        for (const std::string& name : names) {
+            void* lib = OpenModule(name);
+            if (!lib)
+                continue;
+            p.modules.push_back(lib);
+            if (auto startup = reinterpret_cast<void (*)()>(dlsym(lib, "ModuleStartup")))
+                startup();
+        }
+    });
+}
+
+void w16::JoinModulePreload() { Preload().Join(); }
+
 HINSTANCE LoadLibrary(LPCSTR name)
 {
     if (!name || !*name)
         return 2;
-    std::string n = name;
-    std::vector<std::string> candidates;
-    if (n.find('/') != std::string::npos) {
-        candidates.push_back(n);
-    } else {
-        std::string base = Lower(name);
-        if (auto dot = base.rfind('.'); dot != std::string::npos)
-            base.resize(dot);
-        for (const std::string& dir : {ProgramDir(), std::string(".")}) {
-            candidates.push_back(dir + "/lib" + base + ".so");
-            candidates.push_back(dir + "/" + base + ".so");
-        }
+    JoinModulePreload();
+    void* lib = OpenModule(name);
+    if (!lib)
+        return 2;  // file not found
+    HINSTANCE h = NewHandle(Kind::Module);
+    if (!h) {
+        dlclose(lib);
+        return 8;
     }
-    for (auto& c : candidates) {
-        if (void* lib = dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-            HINSTANCE h = NewHandle(Kind::Module);
-            if (!h) {
-                dlclose(lib);
-                return 8;
-            }
-            Modules()[h] = lib;
-            return h;
-        }
-    }
-    return 2;  // file not found
+    Modules()[h] = lib;
+    return h;
 }
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR name)
 {

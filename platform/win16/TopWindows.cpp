@@ -444,6 +444,7 @@ void ShowTop(Window* w, int cmd)
         }
     }
     t->ownStateChange = false;
+    SendToDisplay();
 }
 
 // Top-levels with a repaint gathered by MarkDirty, handed to the toolkit by FlushDirty.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 // ---------------------------------------------------------------------------------------------
 // Basic types. The platform is 16-bit: UINT, WPARAM, BOOL and every handle are 16 bits wide,
@@ -637,9 +638,10 @@ constexpr int GWW_ID = -12;
 
 // Program entry.
 // WinMain.cpp (and the on-screen benchmark): main() hands its arguments and WinMain over; sets
-// up the toolkit and the instance and returns WinMain's exit code.
+// up the toolkit and the instance and returns WinMain's exit code. The modules named in preload,
+// which the program will load by name, are opened and set up on a thread while the toolkit starts.
 using WINMAINPROC = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
-int RunWinMain(int argc, char** argv, WINMAINPROC winMain);
+int RunWinMain(int argc, char** argv, WINMAINPROC winMain, std::initializer_list<LPCSTR> preload = {});
 
 // ---------------------------------------------------------------------------------------------
 // Window classes and windows.

@@ -8,6 +8,12 @@ FakeMultimedia g_fake;
 
 extern "C" FakeMultimedia* FakeMultimediaState() { return &g_fake; }
 
+extern "C" void ModuleStartup()
+{
+    ++g_fake.startups;
+    g_fake.startupThread = std::this_thread::get_id();
+}
+
 extern "C" BOOL sndPlaySound(LPCSTR name, UINT flags)
 {
     g_fake.log.push_back(std::string("snd ") + (name ? name : "(null)") + " " + std::to_string(flags));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mmsystem.h"
@@ -24,6 +25,8 @@ struct FakeMultimedia {
     MCIDEVICEID nextId = 7;
     MCIDEVICEID openId = 0;  // 0: nothing open
     std::string lastSound;  // the sound that played last
+    int startups = 0;  // calls of the library's own set-up, ModuleStartup
+    std::thread::id startupThread;  // the thread of the last of them
 
     void Reset() { *this = FakeMultimedia{}; }
 };

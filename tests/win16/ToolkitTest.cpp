@@ -503,4 +503,45 @@ TEST_F(Toolkit, MenuModeShowsTheTitleLitAndTheSecondEscGivesTheKeysBack)
     EXPECT_EQ(keysDown, std::vector<WPARAM>{VK_F3});
 }
 
+// An icon resource in the icon file format shows as the window's icon, its mask transparent.
+TEST_F(Toolkit, AClassIconShowsItsColoursWithTheMaskedPixelsClear)
+{
+    // One 8 x 2 picture of 4-bit colours: the top row in colour 9 (light red), the bottom row in
+    // colour 10 (light green) but for its first pixel, which the mask clears.
+    std::vector<uint8_t> ico = {0, 0, 1, 0, 1, 0, 8, 2, 16, 0, 1, 0, 4, 0};
+    auto le32 = [&ico](uint32_t v) {
+        for (int i = 0; i < 4; ++i) ico.push_back(uint8_t(v >> (8 * i)));
+    };
+    const uint32_t imageSize = 40 + 16 * 4 + 2 * 4 + 2 * 4;
+    le32(imageSize);
+    le32(6 + 16);
+    le32(40), le32(8), le32(4);  // the header counts colour and mask rows together
+    ico.insert(ico.end(), {1, 0, 4, 0});
+    for (int i = 0; i < 6; ++i) le32(0);
+    for (int c = 0; c < 16; ++c) le32(c == 9 ? 0xFF0000u : c == 10 ? 0x00FF00u : 0u);
+    le32(0xAAAAAAAAu);  // bottom row first: colour 10 (0xA) in every pixel
+    le32(0x99999999u);  // top row: colour 9
+    ico.insert(ico.end(), {0x80, 0, 0, 0, 0, 0, 0, 0});  // mask, bottom row first
+    const ResourceDef icon[] = {{14, "TESTICON", ico.data(), ico.size()}};
+    RegisterResources(icon, 1);
+
+    WNDCLASS wc{};
+    wc.lpfnWndProc = MainProc;
+    wc.lpszClassName = "IconTestClass";
+    wc.hIcon = LoadIcon(HINSTANCE(1), "TESTICON");  // the program's one resource table
+    ASSERT_NE(wc.hIcon, 0);
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND iconic = CreateWindow("IconTestClass", "Iconic", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    ASSERT_NE(iconic, 0);
+    QWidget* top = TopWidget("Iconic");
+    ASSERT_NE(top, nullptr);
+    QImage image = top->windowIcon().pixmap(QSize(8, 2)).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(8, 2));
+    EXPECT_EQ(image.pixel(3, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(qAlpha(image.pixel(0, 1)), 0);
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 255, 0));
+    DestroyWindow(iconic);
+    Settle();
+}
+
 }  // namespace
