@@ -80,6 +80,7 @@ void EnsureApp()
     // the session bus for one also costs the start several milliseconds).
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     static QApplication* app = new QApplication(argc, argv);
+    ToolkitStarted();
     app->setQuitOnLastWindowClosed(false);
     // The plain look of the platform these programs come from (Style.cpp).
     if (QStyle* classic = CreateClassicStyle())

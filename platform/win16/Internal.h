@@ -181,8 +181,10 @@ QString FromCp(const char* s, int n = -1);
 std::string ToCp(const QString& s);
 char UpperCp(char c);
 std::string Lower(const char* s);  // ASCII letters folded: class and module names
-// Modules.cpp: the loading thread that RunWinMain starts, and the wait for it.
+// Modules.cpp: the loading thread that RunWinMain starts, the word that the toolkit has started
+// (the thread then fills the font database) and the wait for the thread.
 void PreloadModules(std::vector<std::string> names);
+void ToolkitStarted();
 void JoinModulePreload();
 
 // Drawing.

@@ -1,10 +1,15 @@
 // Modules loaded at run time, by name, from the program's folder.
+#include <QFontDatabase>
+#include <QGuiApplication>
+
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "Internal.h"
@@ -42,25 +47,51 @@ static std::vector<std::string> ModuleFiles(const std::string& name)
     return files;
 }
 
+// Bound lazily, as a program's own libraries are: what the module itself imports is bound at
+// once where it asks for that when linked (the multimedia library does), and the libraries it
+// pulls in bind a function at its first call.
 static void* OpenModule(const std::string& name)
 {
     for (const std::string& file : ModuleFiles(name))
-        if (void* lib = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL))
+        if (void* lib = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL))
             return lib;
     return nullptr;
 }
 
-// The preloading thread: it reads the font configuration, then opens the modules the program
-// will load and runs their set-up (ModuleStartup, where a module exports it), while the toolkit
-// connects to the display and the program makes its first window. Every LoadLibrary waits for it,
-// so a module is only used once its set-up is over; the thread's own handles stay open, so a later
-// load finds the module in memory.
+// The preloading thread: while the toolkit connects to the display and the program makes its
+// first window, it reads the font configuration, opens the modules the program will load and runs
+// their set-up (ModuleStartup, where a module exports it), then, once the toolkit has started,
+// fills the toolkit's font database, which the first window's text needs. Every LoadLibrary waits
+// for the modules, so a module is only used once its set-up is over; the thread's own handles stay
+// open, so a later load finds the module in memory.
 namespace {
 struct Preloading {
     std::thread thread;
     std::vector<void*> modules;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool modulesReady = false;
+    bool toolkitUp = false;
+
+    void Tell(bool Preloading::*flag)
+    {
+        std::lock_guard lock(mutex);
+        this->*flag = true;
+        changed.notify_all();
+    }
+    void WaitFor(bool Preloading::*flag)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this, flag] { return this->*flag; });
+    }
+    void WaitForModules()
+    {
+        if (thread.joinable())
+            WaitFor(&Preloading::modulesReady);
+    }
     void Join()
     {
+        Tell(&Preloading::toolkitUp);  // also where the program ends before the toolkit has started
         if (thread.joinable())
             thread.join();
     }
@@ -90,8 +121,15 @@ void w16::PreloadModules(std::vector<std::string> names)
             if (auto startup = reinterpret_cast<void (*)()>(dlsym(lib, "ModuleStartup")))
                 startup();
         }
+        p.Tell(&Preloading::modulesReady);
+        // The font database may be read from any thread once the application exists.
+        p.WaitFor(&Preloading::toolkitUp);
+        if (QGuiApplication::instance())
+            QFontDatabase::families();
     });
 }
+
+void w16::ToolkitStarted() { Preload().Tell(&Preloading::toolkitUp); }
 
 void w16::JoinModulePreload() { Preload().Join(); }
 
@@ -99,7 +137,7 @@ HINSTANCE LoadLibrary(LPCSTR name)
 {
     if (!name || !*name)
         return 2;
-    JoinModulePreload();
+    Preload().WaitForModules();
     void* lib = OpenModule(name);
     if (!lib)
         return 2;  // file not found
