@@ -96,9 +96,13 @@ LRESULT OnMenuCommand(HWND window, UINT message, WPARAM command, LPARAM lParam)
         if (ReadSetting(SettingHighestLevel) != 1 &&
             ShowGameMessage(Windows.MainWindow, NewGameQuestion, MB_ICONQUESTION | MB_YESNO) != IDYES)
             return 0;
-        ResetProgress();
-        CurrentScore = 0;
-        StartLevel(1, 0);
+        {
+            // The progress forgotten and level 1's visit: one save.
+            SettingsBatch batch;
+            ResetProgress();
+            CurrentScore = 0;
+            StartLevel(1, 0);
+        }
         return 0;
     case CmdBestTimes:
         PauseGame();

@@ -3,6 +3,7 @@
 
 #include "FakeMultimedia.h"
 #include "FlowWorld.h"
+#include "Profile.h"
 #include "ResourceTable.h"
 #include "UnloadableTileSheet.h"
 #include "board/GameState.h"
@@ -102,7 +103,12 @@ TEST_F(Menu, NewGameAsksOnlyWhenPastLevelOneAndNoKeepsEverything)
     EXPECT_EQ(BusyCount, 0);
 
     scripted::QueueAnswer(IDYES);
+    static int saves;
+    saves = 0;
+    SetProfileSaveHook([](ProfileSaveStep step) { saves += step == ProfileSaveStep::Linked; });
     Command(CmdNewGame);
+    SetProfileSaveHook(nullptr);
+    EXPECT_EQ(saves, 1) << "the progress forgotten and level 1's visit are one save";
     EXPECT_EQ(starts, (std::vector<std::string>{"1"}));
     EXPECT_EQ(RecordOf(2), "<none>");
     EXPECT_EQ(Setting(HighestLevelKey), "1");
