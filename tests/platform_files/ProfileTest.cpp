@@ -426,6 +426,20 @@ bool Succeeded(pid_t pid)
 
 bool InChild(unsigned seconds, const std::function<bool()>& fn) { return Succeeded(Spawn(seconds, fn)); }
 
+// Whether another user can reach into the folder: every folder above it lets others pass (a
+// private temporary folder, TMPDIR=~/tmp say, does not).
+bool OthersCanReach(const std::filesystem::path& folder)
+{
+    for (std::filesystem::path p = folder.parent_path(); !p.empty(); p = p.parent_path()) {
+        struct stat st;
+        if (stat(p.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return false;
+        if (p == p.root_path())
+            break;
+    }
+    return true;
+}
+
 // What stands at a profile file's name, made in place of the file.
 struct SpecialFile {
     const char* what;
@@ -608,7 +622,7 @@ TEST_F(Profile, OutsidersCannotHoldAWriterUp)
     EXPECT_EQ(Get("S", "K"), "3");
 
     // Another user can neither open the lock file to lock it nor write the file.
-    if (geteuid() == 0) {
+    if (geteuid() == 0 && OthersCanReach(dir.path())) {
         std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
         EXPECT_TRUE(InChild(5, [&] {
             const uid_t nobody = 65534;
@@ -890,6 +904,8 @@ TEST_F(Profile, AWriteGoesAheadInAFolderThatCannotBeOpenedToLock)
     // every folder.
     const uid_t nobody = 65534;
     bool root = geteuid() == 0;
+    if (root && !OthersCanReach(dir.path()))
+        GTEST_SKIP() << "the temporary folder is closed to other users";
     if (root) {
         std::filesystem::permissions(dir.path(), std::filesystem::perms(0711));
         ASSERT_EQ(chown(dir.windir().c_str(), nobody, nobody), 0);
