@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPushButton>
 
+#include "X11.h"
+
 // Esc in a dialog presses its cancel button; these dialogs have none, so the key closes nothing
 // and drops no edit.
 class EscapeKept : public QObject {
@@ -91,4 +93,5 @@ inline void SetDialogFrame(QDialog* dialog)
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setFixedSize(dialog->size());
+    TellDialogFrameWhenShown(dialog, true);
 }

@@ -238,7 +238,6 @@ void SetTopTitle(Window* w);
 // The modal frame of dialogs and boxes (Frames.cpp): caption, system menu, the close box when
 // closeBox, fixed size, no minimize or maximize box.
 void SetModalFrame(QWidget* top, bool closeBox);
-void SendToDisplay();  // what the toolkit has asked of the display goes out now
 void ActivateTop(Window* w);
 void EnterMenuMode(Window* w);  // the menu bar takes the keyboard, as after Alt alone
 void WatchKeyboard();  // every key event of the program's widgets reaches the key state

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "Internal.h"
+#include "X11.h"
 #include "TopWidget.h"
 
 namespace w16 {
