@@ -59,8 +59,8 @@ static void* OpenModule(const std::string& name)
 }
 
 // The preloading thread: while the toolkit connects to the display and the program makes its
-// first window, it reads the font configuration, opens the modules the program will load and runs
-// their set-up (ModuleStartup, where a module exports it), then, once the toolkit has started,
+// first window, it opens the modules the program will load and runs their set-up (ModuleStartup,
+// where a module exports it), reads the font configuration and, once the toolkit has started,
 // fills the toolkit's font database, which the first window's text needs. Every LoadLibrary waits
 // for the modules, so a module is only used once its set-up is over; the thread's own handles stay
 // open, so a later load finds the module in memory.
@@ -110,9 +110,6 @@ void w16::PreloadModules(std::vector<std::string> names)
     if (p.thread.joinable())
         return;
     p.thread = std::thread([names = std::move(names), &p] {
-        // The toolkit reads the same configuration when it first lays out text; fontconfig keeps
-        // one, whichever thread reads it first.
-        FcInit();
         for (const std::string& name : names) {
             void* lib = OpenModule(name);
             if (!lib)
@@ -122,7 +119,10 @@ void w16::PreloadModules(std::vector<std::string> names)
                 startup();
         }
         p.Tell(&Preloading::modulesReady);
-        // The font database may be read from any thread once the application exists.
+        // The toolkit reads the same configuration when it first lays out text; fontconfig keeps
+        // one, whichever thread reads it first. The font database may be read from any thread
+        // once the application exists.
+        FcInit();
         p.WaitFor(&Preloading::toolkitUp);
         if (QGuiApplication::instance())
             QFontDatabase::families();
