@@ -443,8 +443,9 @@ mode_t WriterRights(mode_t fileMode)
 // that one. The lock file is made readable and writable only by those who may write the profile,
 // so no one else can hold a writer up. The wait is in the kernel's queue for as long as the holder
 // lives; the lock of a writer that dies goes with it. Where no lock can be had (the lock file
-// cannot be made or opened, is not a plain file of one link, or the file system has no locks),
-// the writer goes ahead unlocked, as it always could.
+// cannot be made or opened, is not a plain file of one link, was made by someone other than the
+// profile's owner or is open to others, or the file system has no locks), the writer goes ahead
+// unlocked, as it always could.
 //
 // The holder also records in the lock file the temporary name its save is about to give the new
 // file, so that the next holder removes what a save killed between naming and renaming left.
@@ -471,9 +472,17 @@ public:
             Drop();
             return;
         }
-        mode_t rights = WriterRights(stat(target.c_str(), &file) == 0 ? file.st_mode : lock.st_mode);
-        if ((lock.st_mode & 07777) != rights && lock.st_uid == geteuid())
-            fchmod(fd_, rights);
+        const bool haveFile = stat(target.c_str(), &file) == 0;
+        const mode_t rights = WriterRights(haveFile ? file.st_mode : lock.st_mode);
+        if (lock.st_uid == geteuid()) {
+            if ((lock.st_mode & 07777) != rights)
+                fchmod(fd_, rights);
+        } else if (!haveFile || lock.st_uid != file.st_uid || (lock.st_mode & 0777 & ~rights) != 0) {
+            // Made by someone who does not own the settings file, or open to those who may not
+            // write it: whoever planted it could hold it for ever, so it is not waited on.
+            Drop();
+            return;
+        }
         struct flock whole {};
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -632,6 +633,42 @@ TEST_F(Profile, OutsidersCannotHoldAWriterUp)
                    Get("S", "K") == "3";
         }));
     }
+}
+
+TEST_F(Profile, ALockFilePlantedByAnotherUserIsNotWaitedOn)
+{
+    if (geteuid() != 0 || !OthersCanReach(dir.path()))
+        GTEST_SKIP() << "needs the super-user and a temporary folder open to other users";
+    Given("[S]\r\nK=1\r\n");
+    // Another user who may write the folder (not the file) plants the lock file first, open to
+    // all, and holds a lock on it.
+    const uid_t nobody = 65534;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(dir.windir(), std::filesystem::perms(0777));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = Spawn(30, [&] {
+        if (setgid(nobody) != 0 || setuid(nobody) != 0)
+            return false;
+        umask(0);
+        int fd = open((dir.windir() + "/.test.ini.lock").c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        if (fd < 0 || fcntl(fd, F_OFD_SETLK, &whole) != 0)
+            return false;
+        (void)!write(ready[1], "x", 1);
+        pause();
+        return true;
+    });
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_TRUE(InChild(5, [] { return WritePrivateProfileString("S", "K", "2", "test.ini") == 1; }));
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    std::filesystem::permissions(dir.windir(), std::filesystem::perms(0700));
+    EXPECT_EQ(Get("S", "K"), "2");
 }
 
 // A child that makes one write whose save stops at `step`: it tells the parent through a pipe,
