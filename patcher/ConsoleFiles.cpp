@@ -111,21 +111,9 @@ bool namesSameFile(std::FILE* stream, const char* name)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-MadeFile madeFileOf(std::FILE* stream)
-{
-    struct stat st;
-    const int fd = stream == nullptr ? -1 : fileno(stream);
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
-        return {};
-    return {st.st_dev, st.st_ino, true};
-}
+MadeFile madeFileOf(std::FILE* stream) { return MadeFileOf(stream == nullptr ? -1 : fileno(stream)); }
 
-bool stillNames(const char* name, const MadeFile& made)
-{
-    struct stat st;
-    return made.known && lstat(localName(name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-           st.st_dev == made.device && st.st_ino == made.inode;
-}
+bool stillNames(const char* name, const MadeFile& made) { return NamesMadeFile(localName(name), made); }
 
 bool writeInPlace(std::FILE*& stream)
 {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "Files.h"
+
 namespace quibfix {
 
 struct PatcherFiles {
@@ -37,19 +39,12 @@ std::string localName(const char* name);
 // True when name designates the very file that the open stream reads (the same inode).
 bool namesSameFile(std::FILE* stream, const char* name);
 
-// A file this program made, known by its device and inode.
-struct MadeFile {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool known = false;
-};
-
-// The file open in stream, when it is a regular file with one link; else an unknown one.
+// The file open in stream, when it is a regular file with one link (MadeFile, from Files.h).
 MadeFile madeFileOf(std::FILE* stream);
 
-// True when name still designates the file made: a regular file, no symbolic link, with the same
-// device and inode and no other name. Whatever was swapped in under the name since, or a second
-// name given to the file, makes it no longer ours to name as written, to remove or to rename.
+// True when the typed name still designates the file made (NamesMadeFile): whatever was swapped in
+// under the name since, or a second name given to the file, makes it no longer ours to name as
+// written, to remove or to rename.
 bool stillNames(const char* name, const MadeFile& made);
 
 // Makes the stream of a file created for appending write where it is positioned, through the same

@@ -169,3 +169,18 @@ void CloseFile(FileHandle file)
     if (file >= 0)
         close(file);
 }
+
+MadeFile MadeFileOf(int fd)
+{
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+        return {};
+    return {st.st_dev, st.st_ino, true};
+}
+
+bool NamesMadeFile(const std::string& path, const MadeFile& made, bool soleName)
+{
+    struct stat st;
+    return made.known && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (!soleName || st.st_nlink == 1) &&
+           st.st_dev == made.device && st.st_ino == made.inode;
+}

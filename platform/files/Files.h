@@ -4,6 +4,8 @@
 // in the program's folder.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -43,3 +45,19 @@ int32_t ReadFileBytes(FileHandle file, void* buffer, uint32_t count);
 int32_t SeekFile(FileHandle file, int32_t offset, int origin);
 
 void CloseFile(FileHandle file);
+
+// A file this program made, known by its device and inode, so that a name can be checked to still
+// lead to it before the program writes, renames or removes it by that name.
+struct MadeFile {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+};
+
+// The file open on fd, when it is a regular file with one link; else an unknown one.
+MadeFile MadeFileOf(int fd);
+
+// True when path still designates the file made: a regular file, no symbolic link, with the same
+// device and inode and, when soleName, no other name. Whatever was swapped in under the name since
+// makes it no longer the program's to write, rename or remove.
+bool NamesMadeFile(const std::string& path, const MadeFile& made, bool soleName = true);

@@ -179,16 +179,14 @@ TTempFile::TTempFile(const std::string& target) : FTarget(target)
         std::string path = folder + name;
         int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            struct stat st;
-            if (fstat(fd, &st) != 0) {
-                FError = errno;
+            FMade = MadeFileOf(fd);
+            if (!FMade.known) {
+                FError = errno ? errno : EIO;
                 close(fd);
                 unlink(path.c_str());
                 return;
             }
             FFd = fd;
-            FDevice = st.st_dev;
-            FInode = st.st_ino;
             FPath = path;
             FError = 0;
             return;
@@ -210,9 +208,7 @@ TTempFile::~TTempFile()
 
 bool TTempFile::Names(const std::string& path, bool onlyName) const
 {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (!onlyName || st.st_nlink == 1) &&
-           st.st_dev == FDevice && st.st_ino == FInode;
+    return NamesMadeFile(path, FMade, onlyName);
 }
 
 FileError TTempFile::CopyFrom(const std::string& source)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"
+
 // Starts argv[0] with the arguments argv[1...] as a new process whose current folder is
 // workingDir (empty: the caller's). No shell and no splitting of a command line is involved; the
 // child is detached (no handle is kept, nobody waits for it). True when the program was started.
@@ -57,7 +59,7 @@ private:
     bool Names(const std::string& path, bool onlyName = true) const;
     std::string FTarget, FPath;
     int FFd = -1;
-    unsigned long long FDevice = 0, FInode = 0;
+    MadeFile FMade;
     FileError FError = 0;
     bool FCommitted = false;
 };

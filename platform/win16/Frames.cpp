@@ -1,7 +1,6 @@
 // The modal frame of dialogs and message boxes: a caption, a system menu and, where the window
 // has one, a close box; a fixed size and no minimize or maximize box.
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QWidget>
 
